@@ -1,0 +1,48 @@
+// KX_UDF_u8.so: the module entry and its export list.
+//
+// Loading runs the units' initialisations in the fixed order of the table
+// below; unloading hands the process-detach notification to the handler a
+// unit installed, then runs the finalisations in reverse.
+//
+// A start-up that fails must leave the module as unusable as a library that
+// did not load, yet an ELF constructor cannot fail dlopen.  So every entry
+// point is exported as a GNU indirect function: the server's look-up by name
+// runs its resolver, which answers the implementation after a good start-up
+// (the bound address then costs nothing per call) and null after a failed
+// one, and the server reports the entry point as not found.
+#include <span>
+
+#include "QIR_UDF1_exports.h"
+#include "platform/codepage.h"
+#include "platform/locale.h"
+#include "platform/module.h"
+#include "udf/qir_udf_u8.h"
+
+namespace {
+
+// The unit table, in the order of initialisation.
+constexpr platform::Unit kUnits[] = {
+    {"System", platform::InitCodePages, nullptr},              // the ANSI code page
+    {"SysUtils", platform::InitLocaleSeparators, nullptr},     // the separators
+    {"ib_util", nullptr, nullptr},                             // nothing to prepare
+    {"uQirRout", nullptr, nullptr},                            // constant tables only
+    {"qir_udf_u8", qir_udf_u8::LoadTranslationTables, qir_udf_u8::FinalizeUnit},
+    {"QIR_UDF1", nullptr, nullptr},
+};
+
+__attribute__((constructor)) void ModuleAttach() { platform::StartModule(kUnits); }
+
+__attribute__((destructor)) void ModuleDetach() { platform::StopModule(kUnits); }
+
+}  // namespace
+
+// Resolvers must not run before the start-up: nothing in the module refers
+// to the exported names, so only a look-up by name (dlsym) ever runs them.
+#define KX_EXPORT(name)                                                                    \
+  extern "C" decltype(&qir_udf_u8::name) kx_resolve_##name() {                              \
+    return platform::ModuleUsable() ? &qir_udf_u8::name : nullptr;                          \
+  }                                                                                        \
+  extern "C" __attribute__((visibility("default"), ifunc("kx_resolve_" #name)))            \
+  decltype(qir_udf_u8::name) name;
+
+KX_UDF_ENTRY_POINTS(KX_EXPORT)

@@ -1,0 +1,78 @@
+// The module as the server sees it: what it exports, a good start-up, a
+// failed one, and unload.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "QIR_UDF1_exports.h"
+#include "tests/module/probe_driver.h"
+
+namespace {
+
+#define KX_NAME(n) #n,
+const std::set<std::string> kExpected = {KX_UDF_ENTRY_POINTS(KX_NAME)};
+
+std::set<std::string> DefinedDynamicSymbols() {
+  std::set<std::string> names;
+  FILE* p = popen("nm -D --defined-only " KX_MODULE_PATH, "r");
+  if (!p) return names;
+  char line[512];
+  while (std::fgets(line, sizeof line, p)) {
+    std::string s(line);
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    names.insert(s.substr(s.rfind(' ') + 1));
+  }
+  pclose(p);
+  return names;
+}
+
+TEST(ModuleExports, ExactlyTheEntryPoints) {
+  ASSERT_EQ(kExpected.size(), 38u);
+  EXPECT_EQ(DefinedDynamicSymbols(), kExpected);
+}
+
+TEST(ModuleExports, ImportsIbUtilMallocFromLibIbUtil) {
+  FILE* p = popen("readelf -d " KX_MODULE_PATH " | grep NEEDED", "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  pclose(p);
+  EXPECT_NE(out.find("libib_util.so"), std::string::npos) << out;
+}
+
+TEST(ModuleLifecycle, GoodStartUpBindsEveryEntryPoint) {
+  kx_test::ProbeRun run{kx_test::ScratchDir("good"), {}, {}, {{"KX_UDF_ANSI_CODEPAGE", ""}}};
+  std::string out = kx_test::RunProbe(run,
+                                      "bound\n"
+                                      "call s UDF_GetChar i:65\n"
+                                      "call s UDF_GetChar_13\n"
+                                      "call k UDF_Trans i:1 i:1 i:1\n"
+                                      "unload\n");
+  EXPECT_EQ(out, "loaded\nbound 38 unbound none\n41\n0D\n-\nunloaded\n");
+}
+
+TEST(ModuleLifecycle, FailedStartUpBindsNothing) {
+  for (const char* bad : {"abc", "65001", "932", "99999", "1251x", " "}) {
+    kx_test::ProbeRun run{kx_test::ScratchDir("bad"), {}, {}, {{"KX_UDF_ANSI_CODEPAGE", bad}}};
+    std::string out = kx_test::RunProbe(run, "bound\ncall s UDF_GetChar i:65\nunload\n");
+    EXPECT_EQ(out.substr(0, 17), "loaded\nbound 0 un") << bad;
+    EXPECT_NE(out.find("unbound UDF_GetChar\n"), std::string::npos) << bad << "\n" << out;
+    EXPECT_NE(out.find("unloaded\n"), std::string::npos) << bad;
+  }
+}
+
+TEST(ModuleLifecycle, AnsiCodePageChoosesTheConversion) {
+  // The thousands separator of the "C" locale is empty; the decimal point
+  // is "."; the no-break space 0xA0 of GetChar is returned unconverted.
+  kx_test::ProbeRun run{kx_test::ScratchDir("cp1252"), {}, {}, {{"KX_UDF_ANSI_CODEPAGE", "1252"}, {"LC_ALL", "C"}}};
+  std::string out = kx_test::RunProbe(run,
+                                      "call s UDF_DecimalSeparator\n"
+                                      "call s UDF_ThousandSeparator\n"
+                                      "call s UDF_GetChar i:160\n");
+  EXPECT_EQ(out, "loaded\n2E\n-\nA0\n");
+}
+
+}  // namespace

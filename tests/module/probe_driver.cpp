@@ -1,0 +1,54 @@
+#include "tests/module/probe_driver.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace kx_test {
+
+std::string ScratchDir(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("kx_module_test_" + std::to_string(getpid())) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir.string();
+}
+
+std::string RunProbe(const ProbeRun& run, const std::string& commands) {
+  fs::path dir = run.dir;
+  fs::path probe = dir / "module_probe";
+  fs::copy_file(KX_PROBE_PATH, probe, fs::copy_options::overwrite_existing);
+  for (const auto& [name, bytes] : run.files) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+  }
+  for (const auto& d : run.directories) fs::create_directories(dir / d);
+  fs::path in = dir / "commands.txt", out = dir / "output.txt";
+  std::ofstream(in) << commands;
+
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    for (const auto& [k, v] : run.env) {
+      if (v.empty()) unsetenv(k.c_str());
+      else setenv(k.c_str(), v.c_str(), 1);
+    }
+    if (!freopen(in.c_str(), "r", stdin) || !freopen(out.c_str(), "w", stdout)) _exit(120);
+    execl(probe.c_str(), probe.c_str(), KX_MODULE_PATH, static_cast<char*>(nullptr));
+    _exit(121);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream f(out);
+  std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    text += "probe exit status " + std::to_string(status) + "\n";
+  return text;
+}
+
+}  // namespace kx_test

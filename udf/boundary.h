@@ -1,0 +1,35 @@
+// What every entry point does at its boundary with the server: nothing may
+// leave an entry point but its result.  A failure inside (exhausted memory
+// above all) becomes the null pointer for a string result, which the server
+// shows as NULL, and the neutral value for a number.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "udf/ib_util.h"
+
+namespace qir_udf_u8 {
+
+// Runs `work`, which returns the result text as std::string, and hands it
+// over as a Result string; null on any failure.
+template <class Work>
+char* StringResult(Work&& work) noexcept {
+  try {
+    return ib_util::AllocResultString(std::forward<Work>(work)());
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+// Runs `work`, which returns a number; `fallback` on any failure.
+template <class T, class Work>
+T ValueResult(T fallback, Work&& work) noexcept {
+  try {
+    return std::forward<Work>(work)();
+  } catch (...) {
+    return fallback;
+  }
+}
+
+}  // namespace qir_udf_u8
