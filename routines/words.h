@@ -1,0 +1,2 @@
+// Placeholder until the routines land.
+#pragma once
