@@ -1,0 +1,284 @@
+// The Windows code-page converter: single-byte pages from the generated
+// tables, UTF-8 as Windows does it, and the process's ANSI/OEM choice.
+#include "platform/codepage.h"
+
+#include <climits>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "platform/codepage_tables.h"
+
+namespace platform {
+namespace {
+
+// The process's pages.  Constant-initialised, so they hold the defaults
+// before any code of the module runs; InitCodePages sets them once at load,
+// and from then on they are only read.  The two table pointers cache the ANSI
+// page's tables for the per-character fast paths.
+constinit uint32_t g_ansiCp = 1251;
+constinit uint32_t g_oemCp = 866;
+constinit const char16_t* g_ansiToWide = cptables::kToWide1251;
+constinit const uint8_t* g_ansiFromWide = cptables::kFromWide1251;
+
+constexpr uint32_t kDefaultAnsiCp = 1251;
+constexpr char16_t kReplacement = 0xFFFD;
+
+const cptables::SingleBytePage* FindPage(uint32_t cp) {
+  int lo = 0;
+  int hi = cptables::kPageCount;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    const uint32_t here = cptables::kPages[mid].codePage;
+    if (here == cp) return &cptables::kPages[mid];
+    if (here < cp) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return nullptr;
+}
+
+uint32_t Resolve(uint32_t cp) {
+  if (cp == kCpAcp || cp == kCpThreadAcp) return g_ansiCp;
+  if (cp == kCpOemCp) return g_oemCp;
+  return cp;
+}
+
+// The OEM page that Windows pairs with each ANSI page.  A page chosen as
+// ANSI that Windows never uses as one (a DOS or ISO page) is its own OEM
+// page: that brings in no page the user did not name.
+uint32_t OemPartner(uint32_t ansi) {
+  switch (ansi) {
+    case 1250: return 852;
+    case 1251: return 866;
+    case 1252: return 850;
+    case 1253: return 737;
+    case 1254: return 857;
+    case 1255: return 862;
+    case 1256: return 720;
+    case 1257: return 775;
+    default: return ansi;  // 874 and 1258 are their own OEM pages too
+  }
+}
+
+unsigned char FromWide(const uint8_t* index, char16_t u) {
+  return cptables::kFromWideBlocks[index[u >> 8]][u & 0xFF];
+}
+
+// UTF-8 -> UTF-16 as Windows does it: every maximal subpart of an ill-formed
+// sequence (a lead byte with the trail bytes that could still have
+// continued it) becomes one U+FFFD, and the byte that broke it is read
+// again.  Without kWrite it only counts.  The count never exceeds n.
+template <bool kWrite>
+int DecodeUtf8(const unsigned char* s, int n, char16_t* out) {
+  int count = 0;
+  auto put = [&](char16_t u) {
+    if constexpr (kWrite) out[count] = u;
+    ++count;
+  };
+  int i = 0;
+  while (i < n) {
+    const unsigned b = s[i++];
+    if (b < 0x80) {
+      put(static_cast<char16_t>(b));
+      continue;
+    }
+    int need;
+    uint32_t value;
+    unsigned lo = 0x80;  // range of the first trail byte; later ones are 80..BF
+    unsigned hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+      need = 1;
+      value = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      need = 2;
+      value = b & 0x0F;
+      if (b == 0xE0) lo = 0xA0;  // no overlong forms
+      if (b == 0xED) hi = 0x9F;  // no surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      need = 3;
+      value = b & 0x07;
+      if (b == 0xF0) lo = 0x90;  // no overlong forms
+      if (b == 0xF4) hi = 0x8F;  // nothing beyond U+10FFFF
+    } else {
+      put(kReplacement);  // a trail byte, C0, C1 or F5..FF on its own
+      continue;
+    }
+    bool complete = true;
+    for (int k = 0; k < need; ++k) {
+      if (i >= n || s[i] < lo || s[i] > hi) {
+        complete = false;
+        break;
+      }
+      value = (value << 6) | (s[i] & 0x3F);
+      ++i;
+      lo = 0x80;
+      hi = 0xBF;
+    }
+    if (!complete) {
+      put(kReplacement);
+    } else if (value >= 0x10000) {
+      value -= 0x10000;
+      put(static_cast<char16_t>(0xD800 + (value >> 10)));
+      put(static_cast<char16_t>(0xDC00 + (value & 0x3FF)));
+    } else {
+      put(static_cast<char16_t>(value));
+    }
+  }
+  return count;
+}
+
+// UTF-16 -> UTF-8: a surrogate pair as one four-byte form, a lone surrogate
+// as U+FFFD (EF BF BD).  Counts in 64 bits: three bytes a unit can pass
+// INT_MAX.
+template <bool kWrite>
+int64_t EncodeUtf8(const char16_t* s, int n, char* out) {
+  int64_t count = 0;
+  auto put = [&](uint32_t byte) {
+    if constexpr (kWrite) out[count] = static_cast<char>(static_cast<unsigned char>(byte));
+    ++count;
+  };
+  for (int i = 0; i < n; ++i) {
+    uint32_t u = s[i];
+    if (u >= 0xD800 && u <= 0xDFFF) {
+      if (u <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+        u = 0x10000 + ((u - 0xD800) << 10) + (s[i + 1] - 0xDC00u);
+        ++i;
+      } else {
+        u = kReplacement;
+      }
+    }
+    if (u < 0x80) {
+      put(u);
+    } else if (u < 0x800) {
+      put(0xC0 | (u >> 6));
+      put(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+      put(0xE0 | (u >> 12));
+      put(0x80 | ((u >> 6) & 0x3F));
+      put(0x80 | (u & 0x3F));
+    } else {
+      put(0xF0 | (u >> 18));
+      put(0x80 | ((u >> 12) & 0x3F));
+      put(0x80 | ((u >> 6) & 0x3F));
+      put(0x80 | (u & 0x3F));
+    }
+  }
+  return count;
+}
+
+// The common checks of both conversions; false means "return 0".
+bool ValidArguments(const void* src, int srcLen, const void* dst, int dstLen) {
+  if (srcLen <= 0 || src == nullptr || dstLen < 0) return false;
+  if (dstLen > 0 && dst == nullptr) return false;
+  return true;
+}
+
+}  // namespace
+
+void InitCodePages() {
+  const char* value = std::getenv("KX_UDF_ANSI_CODEPAGE");
+  if (value == nullptr) {
+    SetAnsiCodePage(kDefaultAnsiCp);
+    return;
+  }
+  // Plain decimal digits only: a sign, blanks or an empty value are mistakes
+  // the administrator should hear about, not something to guess around.
+  uint32_t cp = 0;
+  bool number = *value != '\0';
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') {
+      number = false;
+      break;
+    }
+    if (cp <= 0xFFFF) cp = cp * 10 + static_cast<uint32_t>(*p - '0');  // stays > 0xFFFF once there
+  }
+  if (!number || !SetAnsiCodePage(cp)) {
+    throw std::runtime_error(std::string("KX_UDF_ANSI_CODEPAGE=\"") + value +
+                             "\" is not a single-byte code page this library has (such as 1251, 1252 or 866)");
+  }
+}
+
+bool SetAnsiCodePage(uint32_t cp) {
+  // 0, 1 and 3 name no page of their own, so they are never found here.
+  const cptables::SingleBytePage* page = FindPage(cp);
+  if (page == nullptr) return false;
+  // Only at load or in a test: nothing reads the state meanwhile.
+  g_ansiCp = cp;
+  g_oemCp = OemPartner(cp);
+  g_ansiToWide = page->toWide;
+  g_ansiFromWide = page->fromWide;
+  return true;
+}
+
+uint32_t AnsiCodePage() { return g_ansiCp; }
+uint32_t OemCodePage() { return g_oemCp; }
+
+bool IsKnownCodePage(uint32_t cp) {
+  cp = Resolve(cp);
+  return cp == kCpUtf8 || FindPage(cp) != nullptr;
+}
+
+bool IsSingleByteCodePage(uint32_t cp) { return FindPage(Resolve(cp)) != nullptr; }
+
+// A destination that is too small gets nothing written: the size is known
+// before the first unit is stored.
+int MultiByteToWideChar(uint32_t cp, const char* src, int srcLen, char16_t* dst, int dstLen) {
+  if (!ValidArguments(src, srcLen, dst, dstLen)) return 0;
+  cp = Resolve(cp);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(src);
+  if (cp == kCpUtf8) {
+    // At most one unit per byte, so a destination of srcLen units always fits.
+    if (dstLen >= srcLen) return DecodeUtf8<true>(bytes, srcLen, dst);
+    const int needed = DecodeUtf8<false>(bytes, srcLen, nullptr);
+    if (dstLen == 0) return needed;
+    if (needed > dstLen) return 0;
+    return DecodeUtf8<true>(bytes, srcLen, dst);
+  }
+  const char16_t* toWide = cp == g_ansiCp ? g_ansiToWide : nullptr;
+  if (toWide == nullptr) {
+    const cptables::SingleBytePage* page = FindPage(cp);
+    if (page == nullptr) return 0;
+    toWide = page->toWide;
+  }
+  if (dstLen == 0) return srcLen;
+  if (dstLen < srcLen) return 0;
+  for (int i = 0; i < srcLen; ++i) dst[i] = toWide[bytes[i]];
+  return srcLen;
+}
+
+int WideCharToMultiByte(uint32_t cp, const char16_t* src, int srcLen, char* dst, int dstLen) {
+  if (!ValidArguments(src, srcLen, dst, dstLen)) return 0;
+  cp = Resolve(cp);
+  if (cp == kCpUtf8) {
+    // At most three bytes per unit (a pair takes four for two units).
+    if (dstLen > 0 && static_cast<int64_t>(dstLen) >= 3 * static_cast<int64_t>(srcLen)) {
+      return static_cast<int>(EncodeUtf8<true>(src, srcLen, dst));
+    }
+    const int64_t needed = EncodeUtf8<false>(src, srcLen, nullptr);
+    if (needed > INT_MAX) return 0;  // no int can report it
+    if (dstLen == 0) return static_cast<int>(needed);
+    if (needed > dstLen) return 0;
+    return static_cast<int>(EncodeUtf8<true>(src, srcLen, dst));
+  }
+  const uint8_t* fromWide = cp == g_ansiCp ? g_ansiFromWide : nullptr;
+  if (fromWide == nullptr) {
+    const cptables::SingleBytePage* page = FindPage(cp);
+    if (page == nullptr) return 0;
+    fromWide = page->fromWide;
+  }
+  // One byte per unit: each unit on its own, so a surrogate pair (which no
+  // single-byte page holds) gives two default characters.
+  if (dstLen == 0) return srcLen;
+  if (dstLen < srcLen) return 0;
+  for (int i = 0; i < srcLen; ++i) dst[i] = static_cast<char>(FromWide(fromWide, src[i]));
+  return srcLen;
+}
+
+char16_t AnsiByteToWide(unsigned char b) { return g_ansiToWide[b]; }
+
+unsigned char WideToAnsiByte(char16_t u) { return FromWide(g_ansiFromWide, u); }
+
+}  // namespace platform
