@@ -26,15 +26,12 @@ source_dir=$(cd "$here/../.." && pwd)
 name=$(basename "$test_sql" .sql)
 expected="${test_sql%.sql}.out"
 
-fb_root_installed=$(dirname "$(fb_config --udfdir)")
 mkdir -p "$scratch_base"
 work="$(cd "$scratch_base" && pwd)/$name"
 rm -rf "$work"
-mkdir -p "$work/root"
-for f in "$fb_root_installed"/*; do
-  [ "$(basename "$f")" = firebird.conf ] || ln -s "$f" "$work/root/$(basename "$f")"
-done
-printf 'UdfAccess = Restrict %s\n' "$module_dir" > "$work/root/firebird.conf"
+mkdir -p "$work"
+. "$source_dir/tools/fb_env.sh"
+kx_fb_private_root "$work" "$module_dir"
 cp "$(command -v isql-fb)" "$work/isql-fb"
 
 env_args=()
@@ -67,8 +64,7 @@ done < "$test_sql"
 } > "$work/driver.sql"
 
 actual="$work/actual.out"
-( cd "$work" && env FIREBIRD="$work/root" FIREBIRD_LOCK="$work/lock" ISC_USER=SYSDBA "${env_args[@]}" \
-    ./isql-fb -q -ch UTF8 -i driver.sql ) > "$actual" 2>&1 || true
+( cd "$work" && env "${env_args[@]}" ./isql-fb -q -ch UTF8 -i driver.sql ) > "$actual" 2>&1 || true
 # The scratch path differs from run to run: show it as a fixed word.
 sed -i -e "s#$work#SCRATCH#g" -e "s#$source_dir#SOURCE#g" "$actual"
 

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs, on Debian 12, everything the build, the tests and the showcase
+# need (run as root), and generates the locales the separator tests use.
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y --no-install-recommends \
+  cmake ninja-build g++ make python3 binutils procps \
+  libgtest-dev libbenchmark-dev \
+  firebird3.0-server-core firebird3.0-utils firebird-dev libib-util libfbclient2 \
+  locales clang libclang-rt-14-dev
+for l in "de_DE.UTF-8 UTF-8" "ru_RU.UTF-8 UTF-8" "fr_FR.UTF-8 UTF-8" "ru_RU.CP1251 CP1251"; do
+  grep -qx "$l" /etc/locale.gen 2>/dev/null || echo "$l" >> /etc/locale.gen
+done
+locale-gen >/dev/null
