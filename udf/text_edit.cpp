@@ -1,9 +1,79 @@
-// Placeholder: replaced by the family's implementation.
+// Trimming, quoting and the two replaces.  Each treats the character set in
+// its own way, kept as it always was because callers rely on the bytes:
+//   lrTrim          takes the argument's bytes as ANSI text, result to UTF-8;
+//   udf_QuotedStrU  takes the bytes as they come, result to UTF-8 in mode U;
+//   UDF_StrReplace  UTF-8 to ANSI text, replaces bytes, ANSI text to UTF-8;
+//   UDF_StrReplace_Utf8  UTF-8 to UTF-16, replaces code units, back to UTF-8.
+#include <string>
+#include <string_view>
+
+#include "platform/replace_all.h"
+#include "udf/boundary.h"
+#include "udf/conversions.h"
 #include "udf/qir_udf_u8.h"
 
 namespace qir_udf_u8 {
-char* lrTrim(const char*) noexcept { return nullptr; }
-char* udf_QuotedStrU(const char*, const char*) noexcept { return nullptr; }
-char* UDF_StrReplace(const char*, const char*, const char*) noexcept { return nullptr; }
-char* UDF_StrReplace_Utf8(const char*, const char*, const char*) noexcept { return nullptr; }
+namespace {
+
+// The control characters below the blank, and the blank.  The argument ends
+// at its first NUL, so 0x00 never reaches here.
+constexpr bool IsTrimmed(char c) noexcept {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0x01 && b <= 0x20;
+}
+
+constexpr char kQuote = '\'';
+
+// Only the one-byte modes "U" and "u": the letters a-z are capitalised and
+// the whole compared with "U", so "U " or "Unicode" do not count.
+bool IsModeU(std::string_view mode) noexcept { return mode.size() == 1 && (mode[0] == 'U' || mode[0] == 'u'); }
+
+}  // namespace
+
+char* lrTrim(const char* text) noexcept {
+  return StringResult([text] {
+    const std::string_view t = ArgText(text);
+    size_t begin = 0;
+    while (begin < t.size() && IsTrimmed(t[begin])) ++begin;
+    size_t end = t.size();
+    while (end > begin && IsTrimmed(t[end - 1])) --end;
+    // Bytes from 0x21 up stay, the no-break space 0xA0 and every byte of a
+    // UTF-8 sequence included; they are read as ANSI characters.
+    return AnsiToUtf8(t.substr(begin, end - begin));
+  });
+}
+
+char* udf_QuotedStrU(const char* text, const char* mode) noexcept {
+  return StringResult([text, mode] {
+    const std::string_view t = ArgText(text);
+    std::string quoted;
+    quoted.reserve(t.size() + 2);
+    quoted += kQuote;
+    for (char c : t) {
+      if (c == kQuote) quoted += kQuote;
+      quoted += c;
+    }
+    quoted += kQuote;
+    if (IsModeU(ArgText(mode))) return AnsiToUtf8(quoted);
+    return quoted;
+  });
+}
+
+// Text that is not valid UTF-8 decodes to the empty text, whichever of the
+// three arguments it is: an empty text gives an empty result, an empty
+// pattern leaves the text as it is, an empty replacement deletes.
+char* UDF_StrReplace(const char* text, const char* pattern, const char* replacement) noexcept {
+  return StringResult([=] {
+    return AnsiToUtf8(platform::ReplaceAll(Utf8ToAnsi(ArgText(text)), Utf8ToAnsi(ArgText(pattern)),
+                                           Utf8ToAnsi(ArgText(replacement))));
+  });
+}
+
+char* UDF_StrReplace_Utf8(const char* text, const char* pattern, const char* replacement) noexcept {
+  return StringResult([=] {
+    return Utf8Encode(platform::ReplaceAll(Utf8Decode(ArgText(text)), Utf8Decode(ArgText(pattern)),
+                                           Utf8Decode(ArgText(replacement))));
+  });
+}
+
 }  // namespace qir_udf_u8
