@@ -1,0 +1,16 @@
+-- env: LC_ALL=C
+-- env: KX_UDF_ANSI_CODEPAGE=1252
+-- The same functions with the ANSI code page 1252: the tables work on the
+-- bytes, so Latin letters with accents now take the places of Cyrillic ones,
+-- and Cyrillic text is lost to the default character.
+SET LIST ON;
+SELECT udf_translit('Щука') AS SHCHUKA, udf_translit('Café') AS CAFE, udf_translit('Ä Ñ ÿ') AS ACCENTS,
+       udf_translit('«Da» © 25°') AS SIGNS, udf_translit('¿Qué?') AS BF_KEPT,
+       '[' || udf_translit('Café 😀') || ']' AS FOUR_BYTE
+  FROM RDB$DATABASE;
+SELECT UDF_cmp_transcript('КОТ', 'KOT') AS CYR_LAT, UDF_cmp_transcript('КОТ', 'ДОМ') AS ANY_CYRILLIC,
+       UDF_cmp_transcript('Àb', 'Ab') AS A_GRAVE, UDF_cmp_transcript('“x”', '"x"') AS TYPO_QUOTES
+  FROM RDB$DATABASE;
+SELECT UDF_UTF8String_Is_Valid('Привет', 0) AS CYR_ANSI, UDF_UTF8String_Is_Valid('Café', 0) AS LATIN_ANSI,
+       UDF_UTF8String_Is_Valid('Привет', 1251) AS CYR_1251, UDF_UTF8String_Is_Valid('Café', 1) AS LATIN_OEM_850
+  FROM RDB$DATABASE;
