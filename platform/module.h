@@ -2,6 +2,9 @@
 // the run-time library's unit start-up: a table of unit initialisations run
 // in order when the module is loaded, finalisations run in reverse when it is
 // unloaded, and a per-module notification hook (DllProc) that a unit may set.
+// Linux tells a library nothing of the threads that start and end; the hook
+// did nothing for those notifications anyway, so only the process detach is
+// ever delivered.
 #pragma once
 
 #include <span>
