@@ -1,0 +1,155 @@
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr char kLineFeed = '\n';
+constexpr char kCarriageReturn = '\r';
+constexpr char kEndOfData = 26;
+
+[[noreturn]] void ThrowErrno(int error, const std::string& what) {
+  throw std::system_error(error, std::generic_category(), what);
+}
+
+// Appends the bytes without any carriage return: one before the line feed
+// belongs to the line end, and a lone one is dropped.
+void AppendWithoutCr(std::string& line, const char* p, std::size_t n) {
+  while (n > 0) {
+    const void* cr = std::memchr(p, kCarriageReturn, n);
+    std::size_t take = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - p) : n;
+    line.append(p, take);
+    if (!cr) return;
+    p += take + 1;
+    n -= take + 1;
+  }
+}
+
+}  // namespace
+
+int OpenWholePath(const std::string& path, int flags) {
+  flags |= O_CLOEXEC;
+  if (path.size() < PATH_MAX) return ::open(path.c_str(), flags);
+  // Too long for one call: open the directories on the way in pieces that
+  // fit, each relative to the one before.  The kernel resolves each piece
+  // (symbolic links and "..") exactly as it would resolve the whole path.
+  std::size_t pos = 0;
+  int dir = AT_FDCWD;
+  if (path[0] == '/') {
+    dir = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return -1;
+    pos = 1;
+  }
+  auto closeDir = [&dir] {
+    if (dir != AT_FDCWD) {
+      int saved = errno;
+      ::close(dir);
+      errno = saved;
+    }
+  };
+  while (path.size() - pos >= PATH_MAX) {
+    std::size_t cut = path.rfind('/', pos + PATH_MAX - 1);
+    if (cut == std::string::npos || cut < pos) {
+      closeDir();
+      errno = ENAMETOOLONG;  // one name longer than PATH_MAX: no file system has it
+      return -1;
+    }
+    if (cut > pos) {
+      int next = ::openat(dir, path.substr(pos, cut - pos).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      closeDir();
+      if (next < 0) return -1;
+      dir = next;
+    }
+    pos = cut + 1;
+  }
+  const char* rest = pos < path.size() ? path.c_str() + pos : ".";
+  int fd = ::openat(dir, rest, flags);
+  closeDir();
+  return fd;
+}
+
+TextFile::TextFile(const std::string& path) : path_(path), buffer_(new char[kBufferSize]) {
+  // Non-blocking, so that a named pipe in the file's place cannot hold up
+  // the open; it is refused below like every entry that is no regular file.
+  fd_ = OpenWholePath(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (fd_ < 0) ThrowErrno(errno, "cannot open " + path);
+  struct stat st;
+  int error = 0;
+  if (::fstat(fd_, &st) != 0) error = errno;
+  else if (S_ISDIR(st.st_mode)) error = EISDIR;
+  else if (!S_ISREG(st.st_mode)) error = EINVAL;
+  if (error != 0) {
+    ::close(fd_);
+    fd_ = -1;
+    ThrowErrno(error, "cannot open " + path + " as a file");
+  }
+}
+
+TextFile::~TextFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool TextFile::Fill() {
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer_.get(), kBufferSize);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, "cannot read " + path_);
+    }
+    pos_ = 0;
+    end_ = static_cast<std::size_t>(n);
+    return n > 0;
+  }
+}
+
+bool TextFile::ReadLine(std::string& line) {
+  line.clear();
+  if (atEnd_ || fd_ < 0) return false;
+  if (pos_ == end_ && !Fill()) {
+    atEnd_ = true;
+    return false;
+  }
+  // Only a byte 26 that starts a line ends the data.  Inside a line it is an
+  // ordinary byte wherever it stands (the run-time library's reader let the
+  // size of its read blocks decide; one rule is easier to explain).
+  if (buffer_[pos_] == kEndOfData) {
+    atEnd_ = true;
+    return false;
+  }
+  for (;;) {
+    const char* start = buffer_.get() + pos_;
+    std::size_t avail = end_ - pos_;
+    const void* lf = std::memchr(start, kLineFeed, avail);
+    std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : avail;
+    AppendWithoutCr(line, start, n);
+    if (lf) {
+      pos_ += n + 1;
+      return true;
+    }
+    pos_ = end_;
+    if (!Fill()) {
+      atEnd_ = true;  // a last line without a line end
+      return true;
+    }
+  }
+}
+
+void TextFile::Close() {
+  if (fd_ < 0) return;
+  int fd = fd_;
+  fd_ = -1;
+  // Linux releases the descriptor even when close reports EINTR, and a file
+  // opened only for reading has nothing left to lose then.
+  if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno, "cannot close " + path_);
+}
+
+}  // namespace platform
