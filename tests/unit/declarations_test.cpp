@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -23,27 +22,57 @@ struct Declared {
   std::string text;
 };
 
+std::string Between(const std::string& s, const std::string& from, const std::string& to, size_t& pos) {
+  size_t a = s.find(from, pos);
+  if (a == std::string::npos) return {};
+  a += from.size();
+  size_t b = s.find(to, a);
+  if (b == std::string::npos) return {};
+  pos = b;
+  return s.substr(a, b - a);
+}
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
 std::map<std::string, Declared> ParseScript() {
   std::ifstream f(KX_SOURCE_DIR "/sql/KX_UDF_u8.sql");
   std::stringstream ss;
   ss << f.rdbuf();
-  std::string sql = ss.str();
-  sql = std::regex_replace(sql, std::regex(R"(/\*[\s\S]*?\*/)"), "");
+  std::string sql;
+  const std::string raw = ss.str();
+  for (size_t i = 0; i < raw.size();) {  // without the comments
+    if (raw.compare(i, 2, "/*") == 0) {
+      size_t e = raw.find("*/", i + 2);
+      i = e == std::string::npos ? raw.size() : e + 2;
+    } else {
+      sql += raw[i++];
+    }
+  }
   std::map<std::string, Declared> out;
-  std::regex decl(R"(DECLARE\s+EXTERNAL\s+FUNCTION\s+(\w+)([\s\S]*?)RETURNS([\s\S]*?)ENTRY_POINT\s+'(\w+)'\s+MODULE_NAME\s+'(\w+)'\s*;)");
-  for (auto it = std::sregex_iterator(sql.begin(), sql.end(), decl); it != std::sregex_iterator(); ++it) {
-    const auto& m = *it;
-    EXPECT_EQ(m[5].str(), "KX_UDF_u8");
-    EXPECT_EQ(m[1].str(), m[4].str()) << "the SQL name is the entry point's";
-    std::string args = m[2].str();
+  const std::string kDecl = "DECLARE EXTERNAL FUNCTION ";
+  for (size_t pos = sql.find(kDecl); pos != std::string::npos; pos = sql.find(kDecl, pos)) {
+    std::string stmt = sql.substr(pos, sql.find(';', pos) - pos);
+    pos += kDecl.size();
+    size_t at = 0;
+    std::string head = Trim(Between(stmt, kDecl, "RETURNS", at));
+    std::string name = head.substr(0, head.find_first_of(" \t\r\n"));
+    std::string args = Trim(head.substr(name.size()));
+    std::string returns = Between(stmt, "RETURNS", "ENTRY_POINT", at);
+    std::string entry = Between(stmt, "ENTRY_POINT '", "'", at);
+    std::string module = Between(stmt, "MODULE_NAME '", "'", at);
+    EXPECT_EQ(module, "KX_UDF_u8") << name;
+    EXPECT_EQ(name, entry) << "the SQL name is the entry point's";
     Declared d;
-    d.text = m[3].str();
-    if (args.find_first_not_of(" \t\r\n") != std::string::npos) {
+    d.text = returns;
+    if (!args.empty()) {
       d.arity = 1;
       for (char c : args) d.arity += c == ',';
-      EXPECT_EQ(args.find("NULL"), std::string::npos) << m[1] << ": arguments are read without a test";
+      EXPECT_EQ(args.find("NULL"), std::string::npos) << name << ": arguments are read without a test";
     }
-    out[m[4].str()] = d;
+    out[entry] = d;
   }
   return out;
 }
