@@ -1,16 +1,23 @@
 // The boundary conversions between the server's UTF-8 and the 8-bit ANSI
 // text and wide (UTF-16) text on which the entry points work.
+//
+// They run on every call of a string entry point, so each is a single pass
+// over its input (two for the encoders: count, then write) into one
+// allocation, with ASCII runs taken 16 bytes at a time.  Their results are
+// exactly those of the plain definitions they stand for: platform/utf8.h
+// for the decoding and encoding, the process's ANSI code page
+// (platform/codepage.h) for the rest, and the compositions below.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "platform/utf8.h"
-
 namespace qir_udf_u8 {
 
-using platform::Utf8Decode;  // UTF-8 decoding: UTF-8 to wide text
-using platform::Utf8Encode;  // UTF-8 encoding: wide text to UTF-8
+// UTF-8 decoding and encoding by the library's own rules (platform/utf8.h):
+// a failure anywhere empties the decoded text; every unit is encoded alone.
+std::u16string Utf8Decode(std::string_view utf8);
+std::string Utf8Encode(std::u16string_view wide);
 
 // Through the process's ANSI code page, one unit per byte and one byte per
 // unit; a character the page lacks becomes its best fit, else the page's
