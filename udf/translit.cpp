@@ -1,67 +1,45 @@
 // Transliteration into Latin letters, comparison by transcription class, and
 // the test whether UTF-8 text survives a round trip through a code page.
-//
-// The first two work on the ANSI text of their arguments.  They do not build
-// it as a string: the ANSI text has one byte per UTF-16 unit of the decoded
-// argument, so each byte is made from its unit on the way.  The results are
-// exactly those of converting to ANSI first.
+#include <cstring>
 #include <string>
 #include <string_view>
 
-#include "platform/codepage.h"
 #include "routines/uQirRout.h"
 #include "udf/boundary.h"
 #include "udf/conversions.h"
 #include "udf/qir_udf_u8.h"
 
 namespace qir_udf_u8 {
-namespace {
 
-// One byte of ANSI text as UTF-8, as AnsiToUtf8 writes it: through its wide
-// unit (which need not equal the byte even below 0x80 on every page), then
-// the unit alone in one, two or three bytes.
-inline void AppendAnsiByteAsUtf8(std::string& out, unsigned char b) {
-  const char16_t u = platform::AnsiByteToWide(b);
-  if (u < 0x80) {
-    out.push_back(static_cast<char>(u));
-  } else if (u < 0x800) {
-    const char two[2] = {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
-    out.append(two, 2);
-  } else {
-    const char three[3] = {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
-                           static_cast<char>(0x80 | (u & 0x3F))};
-    out.append(three, 3);
-  }
-}
-
-inline char ClassOfUnit(char16_t u) { return uQirRout::TranscriptClass(platform::WideToAnsiByte(u)); }
-
-}  // namespace
-
+// Byte by byte on the ANSI text: each piece comes from the constant table
+// and is copied as its four stored bytes (one store, no allocation), the
+// write position advancing by the piece's length.  Four bytes per input
+// byte is the most a piece takes, so the buffer never needs to grow.
 char* udf_translit(const char* text) noexcept {
   return StringResult([text] {
-    const std::u16string wide = Utf8Decode(ArgText(text));
-    std::string result;
-    // Most pieces are one byte, and a Cyrillic letter's piece is shorter in
-    // UTF-8 than the letter was; the rest grows as it must.
-    result.reserve(ArgText(text).size() + 16);
-    for (const char16_t u : wide) {
-      for (const char piece : uQirRout::TranslitView(platform::WideToAnsiByte(u)))
-        AppendAnsiByteAsUtf8(result, static_cast<unsigned char>(piece));
+    const std::string ansi = Utf8ToAnsi(ArgText(text));
+    std::string joined(ansi.size() * 4, '\0');
+    char* out = joined.data();
+    for (const char c : ansi) {
+      const uQirRout::TranslitPiece& piece = uQirRout::kTranslitByByte[static_cast<unsigned char>(c)];
+      std::memcpy(out, piece.text, sizeof piece.text);
+      out += piece.size;
     }
-    return result;
+    return AnsiToUtf8(std::string_view(joined.data(), static_cast<size_t>(out - joined.data())));
   });
 }
 
-// Lengths and positions count ANSI bytes, that is wide units: a Cyrillic
-// letter (two UTF-8 bytes) stands at the same position as a Latin one.
+// Lengths and positions count ANSI bytes: a Cyrillic letter (two UTF-8
+// bytes) stands at the same position as a Latin one.
 int32_t UDF_cmp_transcript(const char* first, const char* second) noexcept {
   return ValueResult<int32_t>(0, [first, second]() -> int32_t {
-    const std::u16string a = Utf8Decode(ArgText(first));
-    const std::u16string b = Utf8Decode(ArgText(second));
+    const std::string a = Utf8ToAnsi(ArgText(first));
+    const std::string b = Utf8ToAnsi(ArgText(second));
     if (a.size() != b.size()) return 0;
     for (size_t i = 0; i < a.size(); ++i) {
-      if (a[i] != b[i] && ClassOfUnit(a[i]) != ClassOfUnit(b[i])) return 0;
+      if (a[i] != b[i] && uQirRout::TranscriptClass(static_cast<unsigned char>(a[i])) !=
+                              uQirRout::TranscriptClass(static_cast<unsigned char>(b[i])))
+        return 0;
     }
     return 1;
   });

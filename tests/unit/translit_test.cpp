@@ -5,12 +5,10 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/codepage.h"
 #include "routines/uQirRout.h"
 #include "tests/support/fake_ib_util.h"
-#include "udf/conversions.h"
 #include "udf/qir_udf_u8.h"
 
 namespace {
@@ -99,7 +97,6 @@ std::string Translit(const char* text) {
   return r.bytes;
 }
 
-std::string Translit(const std::string& text) { return Translit(text.c_str()); }
 
 int32_t IsValid(const char* text, int32_t cp) { return UDF_UTF8String_Is_Valid(text, &cp); }
 
@@ -152,27 +149,6 @@ TEST_F(Translit1251, ResultStringFailureGivesNull) {
   kx_test::FailIbUtilMallocAfter(0);
   EXPECT_TRUE(Call("Щука").isNull);
   kx_test::FailIbUtilMallocAfter(std::nullopt);
-}
-
-// The per-unit path of the entry point against the plain composition: UTF-8
-// to ANSI, the pieces joined, ANSI to UTF-8.  864 is there because its ASCII
-// bytes do not all stand for ASCII characters.
-TEST_F(Translit1251, MatchesTheComposition) {
-  for (const uint32_t page : {1251u, 1252u, 866u, 864u, 1253u}) {
-    ASSERT_TRUE(platform::SetAnsiCodePage(page));
-    std::string bytes;
-    for (int c = 1; c < 256; ++c) bytes.push_back(static_cast<char>(c));
-    const std::string input = qir_udf_u8::AnsiToUtf8(bytes) + "中😀é";
-    for (const std::string& text : {input, input.substr(0, input.size() - 6)}) {
-      std::string joined;
-      std::string piece;
-      for (const char c : qir_udf_u8::Utf8ToAnsi(text)) {
-        uQirRout::TranslitChar(c, piece);
-        joined += piece;
-      }
-      EXPECT_EQ(Translit(text), qir_udf_u8::AnsiToUtf8(joined)) << "page " << page;
-    }
-  }
 }
 
 // Under 1252 the same bytes give the same pieces, whatever they stand for:
@@ -228,25 +204,6 @@ TEST_F(Translit1251, ComparesByClass) {
   }
   EXPECT_EQ(UDF_cmp_transcript(nullptr, ""), 1);
   EXPECT_EQ(UDF_cmp_transcript("x", nullptr), 0);
-}
-
-// Every pair of single characters of the page, against the classes of the
-// ANSI texts.
-TEST_F(Translit1251, ComparisonMatchesTheComposition) {
-  for (const uint32_t page : {1251u, 1252u}) {
-    ASSERT_TRUE(platform::SetAnsiCodePage(page));
-    std::vector<std::string> chars;
-    for (int c = 1; c < 256; ++c) chars.push_back(qir_udf_u8::AnsiToUtf8(std::string(1, static_cast<char>(c))));
-    std::string a;
-    std::string b;
-    for (const auto& x : chars) {
-      uQirRout::TranscriptChar(qir_udf_u8::Utf8ToAnsi(x)[0], a);
-      for (const auto& y : chars) {
-        uQirRout::TranscriptChar(qir_udf_u8::Utf8ToAnsi(y)[0], b);
-        ASSERT_EQ(UDF_cmp_transcript(x.c_str(), y.c_str()), a == b ? 1 : 0) << "page " << page << ": " << x << " / " << y;
-      }
-    }
-  }
 }
 
 TEST_F(Translit1251, ComparisonFollowsTheAnsiCodePage) {
