@@ -26,8 +26,8 @@ struct PageTables {
   // Bytes and units 0..7F are themselves both ways: ASCII runs are copied.
   bool asciiIdentity = false;
   char16_t toWide[256] = {};
-  // The UTF-8 form of toWide[b], first byte lowest, and its length.
-  uint32_t utf8Form[256] = {};
+  // The UTF-8 form of toWide[b], padded to four bytes, and its length.
+  unsigned char utf8Form[256][4] = {};
   uint8_t utf8Length[256] = {};
   unsigned char fromWide[0x10000] = {};
 };
@@ -49,14 +49,18 @@ std::unique_ptr<PageTables> BuildTables(uint32_t cp) {
   t->asciiIdentity = identity;
   for (unsigned b = 0; b < 256; ++b) {
     const unsigned u = t->toWide[b];
+    unsigned char* f = t->utf8Form[b];
     if (u < 0x80) {
-      t->utf8Form[b] = u;
+      f[0] = static_cast<unsigned char>(u);
       t->utf8Length[b] = 1;
     } else if (u < 0x800) {
-      t->utf8Form[b] = (0xC0 | (u >> 6)) | (0x80 | (u & 0x3F)) << 8;
+      f[0] = static_cast<unsigned char>(0xC0 | (u >> 6));
+      f[1] = static_cast<unsigned char>(0x80 | (u & 0x3F));
       t->utf8Length[b] = 2;
     } else {
-      t->utf8Form[b] = (0xE0 | (u >> 12)) | (0x80 | ((u >> 6) & 0x3F)) << 8 | (0x80 | (u & 0x3F)) << 16;
+      f[0] = static_cast<unsigned char>(0xE0 | (u >> 12));
+      f[1] = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+      f[2] = static_cast<unsigned char>(0x80 | (u & 0x3F));
       t->utf8Length[b] = 3;
     }
   }
@@ -156,6 +160,14 @@ inline bool NarrowAscii16(const char16_t* p, unsigned char* o) {
   return true;
 }
 #endif
+
+// The length of the run of ASCII bytes at the start of p[0..n).
+inline size_t AsciiPrefix(const unsigned char* p, size_t n) {
+  size_t i = 0;
+  while (n - i >= kChunk && AsciiBytes16(p + i)) i += kChunk;
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
+}
 
 // ---------------------------------------------------------------------------
 // The library's UTF-8 decoding (platform/utf8.h), one pass, writing each
@@ -292,6 +304,8 @@ std::string WideToAnsi(std::u16string_view wide) {
 
 std::string Utf8ToAnsi(std::string_view utf8) {
   const PageTables& t = Tables();
+  // All-ASCII text, the common case, is its own result: one copy.
+  if (t.asciiIdentity && AsciiPrefix(Bytes(utf8), utf8.size()) == utf8.size()) return std::string(utf8);
   std::string ansi(utf8.size(), '\0');  // never more characters than bytes
   auto* o = reinterpret_cast<unsigned char*>(ansi.data());
   const auto map = [&t](unsigned u) { return t.fromWide[u]; };
@@ -308,8 +322,10 @@ std::string AnsiToUtf8(std::string_view ansi) {
   const unsigned char* p = Bytes(ansi);
   const size_t n = ansi.size();
   const bool runs = t.asciiIdentity;
-  size_t length = 0;
-  size_t i = 0;
+  const size_t prefix = runs ? AsciiPrefix(p, n) : 0;
+  if (prefix == n && runs) return std::string(ansi);  // all ASCII: one copy
+  size_t length = prefix;
+  size_t i = prefix;
   while (i < n) {
     if (runs && n - i >= kChunk && AsciiBytes16(p + i)) {
       length += kChunk;
@@ -319,7 +335,9 @@ std::string AnsiToUtf8(std::string_view ansi) {
     const size_t stop = n - i > kChunk ? i + kChunk : n;
     for (; i < stop; ++i) length += t.utf8Length[p[i]];
   }
-  std::string out(length, '\0');
+  // Three bytes of slack past the end let every form be stored as four
+  // bytes without a branch on its length; the slack is cut off after.
+  std::string out(length + 3, '\0');
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   i = 0;
   while (i < n) {
@@ -331,20 +349,11 @@ std::string AnsiToUtf8(std::string_view ansi) {
     }
     const size_t stop = n - i > kChunk ? i + kChunk : n;
     for (; i < stop; ++i) {
-      const uint32_t form = t.utf8Form[p[i]];
-      switch (t.utf8Length[p[i]]) {
-        case 3:
-          o[2] = static_cast<unsigned char>(form >> 16);
-          [[fallthrough]];
-        case 2:
-          o[1] = static_cast<unsigned char>(form >> 8);
-          [[fallthrough]];
-        default:
-          o[0] = static_cast<unsigned char>(form);
-      }
+      std::memcpy(o, t.utf8Form[p[i]], 4);
       o += t.utf8Length[p[i]];
     }
   }
+  out.resize(length);
   return out;
 }
 
