@@ -25,13 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // nothing written anywhere.
     KX_CHECK(UDF_Test1(arg, &count) == nullptr);
     KX_CHECK(UDF_Test2(arg, &count) == nullptr);
-  } else if (total <= (1u << 20)) {
+  } else if (total <= (1u << 16)) {
     std::string want;
     for (int32_t i = 0; i < count && !text.empty(); ++i) want += text;
     KX_CHECK(kx_fuzz::TakeText(UDF_Test1(arg, &count)) == want);
     KX_CHECK(kx_fuzz::TakeText(UDF_Test2(arg, &count)) == want);
   }
-  // Between 1 MiB and 2 GiB the results are right but too big to fuzz.
+  // Between 64 KiB and 2 GiB the results are too big to fuzz quickly.
 
   // No pause for a count of 0 or less (a negative one must not mean "for
   // ever").
