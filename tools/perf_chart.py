@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""The SQL benchmark's table of ratios and its chart.
+
+    perf_chart.py RESULTS.tsv --queries QUERIES.tsv --floors FLOORS.tsv
+                  [--md docs/performance.md] [--svg docs/performance.svg]
+
+RESULTS.tsv (written by tools/sql_bench.sh): "# rows", "# rounds" lines,
+then "name|variant<TAB>fastest seconds<TAB>all runs", variant one of ours,
+builtin, bundled, floor (the entry point's floor query, run beside it).  FLOORS.tsv: "name<TAB>floor letter".  Prints the table; with
+--md replaces the part of the Markdown file between the two sql-bench
+marker comments (creating the file if needed); with --svg writes the chart.
+Standard library only.
+"""
+
+import argparse
+import html
+import sys
+
+BEGIN = "<!-- sql-bench:begin (written by tools/perf_chart.py) -->"
+END = "<!-- sql-bench:end -->"
+FLOOR_NAMES = {"N": "UDF_Not_Null(X)", "S": "UDF_Test2(S, 1)", "C": "UDF_Test2(C, 1)"}
+FLOOR_GOAL = 1.05
+BUNDLED_GOAL = 1.0
+
+
+def read_results(path):
+    meta, times = {}, {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line:
+                continue
+            if line.startswith("# "):
+                key, _, value = line[2:].partition("\t")
+                meta[key] = value
+                continue
+            key, best, *_ = line.split("\t")
+            name, _, variant = key.rpartition("|")
+            times.setdefault(name, {})[variant] = None if best == "ERROR" else float(best)
+    return meta, times
+
+
+def read_order(path):
+    names = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                names.append(line.split("\t")[0])
+    return names
+
+
+def read_floors(path):
+    floors = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.strip():
+                name, letter = line.rstrip("\n").split("\t")
+                floors[name] = letter
+    return floors
+
+
+def ratio(a, b):
+    return a / b if a is not None and b else None
+
+
+def fmt_ratio(r, goal=None):
+    if r is None:
+        return "–"
+    text = f"{r:.2f}"
+    if goal is not None:
+        text += " ✓" if r <= goal else " ✗"
+    return text
+
+
+def fmt_time(t):
+    return "–" if t is None else f"{t:.3f}"
+
+
+def build_rows(times, order, floors, rows):
+    out = []
+    for name in order:
+        if name not in times:
+            continue
+        t = times[name]
+        letter = floors.get(name, "N")
+        floor = t.get("floor")
+        ours = t.get("ours")
+        above = None
+        if ours is not None and floor is not None and rows:
+            above = (ours - floor) / rows * 1e9  # nanoseconds per row
+        out.append({
+            "name": name, "floor_letter": letter, "floor": floor, "ours": ours,
+            "builtin": t.get("builtin"), "bundled": t.get("bundled"),
+            "r_floor": ratio(ours, floor), "r_builtin": ratio(ours, t.get("builtin")),
+            "r_bundled": ratio(ours, t.get("bundled")),
+            "b_floor": ratio(t.get("bundled"), floor), "i_floor": ratio(t.get("builtin"), floor),
+            "above_ns": above,
+        })
+    return out
+
+
+def markdown(rows, meta, times):
+    n = int(meta.get("rows", "0") or 0)
+    lines = [
+        f"{n:,} rows, fastest of {meta.get('rounds', '?')} runs of each query, seconds per query.",
+        "Floors, each run right before the entry point's own query: " + "; ".join(
+            f"{k} = `SUM({'CHAR_LENGTH(' + v + ')' if k != 'N' else v})`" for k, v in FLOOR_NAMES.items()) + ".",
+        "",
+        "| entry point | floor | ours | floor s | built-in s | bundled s | ours / floor (goal ≤ 1.05) "
+        "| ours / built-in | ours / bundled (goal ≤ 1.0) | ns per row above the floor |",
+        "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|",
+    ]
+    for r in rows:
+        above = "–" if r["above_ns"] is None else f"{r['above_ns']:.0f}"
+        lines.append(
+            f"| {r['name']} | {r['floor_letter']} | {fmt_time(r['ours'])} | {fmt_time(r['floor'])} "
+            f"| {fmt_time(r['builtin'])} | {fmt_time(r['bundled'])} "
+            f"| {fmt_ratio(r['r_floor'], FLOOR_GOAL)} | {fmt_ratio(r['r_builtin'])} "
+            f"| {fmt_ratio(r['r_bundled'], BUNDLED_GOAL)} | {above} |")
+    met_floor = sum(1 for r in rows if r["r_floor"] is not None and r["r_floor"] <= FLOOR_GOAL)
+    have_bundled = [r for r in rows if r["r_bundled"] is not None]
+    met_bundled = sum(1 for r in have_bundled if r["r_bundled"] <= BUNDLED_GOAL)
+    lines += ["", f"Within 1.05× of the floor: {met_floor} of {len(rows)}; "
+              f"at most 1.0× the bundled equivalent: {met_bundled} of {len(have_bundled)}."]
+    return "\n".join(lines)
+
+
+def svg(rows):
+    bar_rows = [r for r in rows if r["r_floor"] is not None]
+    left, width, row_h, top = 260, 560, 16, 40
+    values = [v for r in bar_rows for v in (r["r_floor"], r["b_floor"], r["i_floor"]) if v is not None]
+    vmax = max([1.2] + values)
+    vmax = min(vmax, 3.0)
+    scale = width / vmax
+    height = top + row_h * len(bar_rows) + 40
+    out = [
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{left + width + 40}" height="{height}" '
+        f'font-family="sans-serif" font-size="11">',
+        f'<rect width="100%" height="100%" fill="white"/>',
+        f'<text x="10" y="16" font-size="13">Query time / floor of the UDF call path '
+        f'(1,000,000-row SUM queries; bar: ours, ◆ bundled UDF, ● built-in)</text>',
+    ]
+    for x_val, label, dash in ((1.0, "1.0", ""), (FLOOR_GOAL, "1.05", ' stroke-dasharray="4,3"')):
+        x = left + x_val * scale
+        out.append(f'<line x1="{x:.1f}" y1="{top - 8}" x2="{x:.1f}" y2="{height - 30}" stroke="#c00"{dash}/>')
+        out.append(f'<text x="{x:.1f}" y="{top - 12}" text-anchor="middle" fill="#c00">{label}</text>')
+    for k in range(0, int(vmax * 4) + 1):
+        v = k / 4
+        x = left + v * scale
+        out.append(f'<text x="{x:.1f}" y="{height - 16}" text-anchor="middle" fill="#555">{v:.2f}</text>')
+    for i, r in enumerate(bar_rows):
+        y = top + i * row_h
+        out.append(f'<text x="{left - 6}" y="{y + 11}" text-anchor="end">{html.escape(r["name"])}</text>')
+        w = min(r["r_floor"], vmax) * scale
+        color = "#3a7bd5" if r["r_floor"] <= FLOOR_GOAL else "#e08a1e"
+        out.append(f'<rect x="{left}" y="{y + 2}" width="{w:.1f}" height="{row_h - 4}" fill="{color}"/>')
+        out.append(f'<text x="{left + w + 4:.1f}" y="{y + 11}" fill="#333">{r["r_floor"]:.2f}</text>')
+        if r["b_floor"] is not None:
+            x = left + min(r["b_floor"], vmax) * scale
+            cy = y + row_h / 2
+            out.append(f'<path d="M{x:.1f},{cy - 5:.1f} l5,5 l-5,5 l-5,-5 z" fill="#222"/>')
+        if r["i_floor"] is not None:
+            x = left + min(r["i_floor"], vmax) * scale
+            out.append(f'<circle cx="{x:.1f}" cy="{y + row_h / 2:.1f}" r="3.5" fill="#888"/>')
+    out.append("</svg>")
+    return "\n".join(out) + "\n"
+
+
+def write_md(path, table):
+    try:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+    except FileNotFoundError:
+        text = "# Performance\n\n" + BEGIN + "\n" + END + "\n"
+    if BEGIN not in text or END not in text:
+        text = text.rstrip("\n") + "\n\n" + BEGIN + "\n" + END + "\n"
+    head, _, rest = text.partition(BEGIN)
+    _, _, tail = rest.partition(END)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(head + BEGIN + "\n" + table + "\n" + END + tail)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("results")
+    ap.add_argument("--queries", required=True)
+    ap.add_argument("--floors", required=True)
+    ap.add_argument("--md")
+    ap.add_argument("--svg")
+    args = ap.parse_args()
+    meta, times = read_results(args.results)
+    rows = build_rows(times, read_order(args.queries), read_floors(args.floors), int(meta.get("rows", "0") or 0))
+    table = markdown(rows, meta, times)
+    print(table)
+    if args.md:
+        write_md(args.md, table)
+    if args.svg:
+        with open(args.svg, "w", encoding="utf-8") as f:
+            f.write(svg(rows))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
