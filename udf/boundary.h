@@ -4,12 +4,19 @@
 // shows as NULL, and the neutral value for a number.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
 #include "udf/ib_util.h"
 
 namespace qir_udf_u8 {
+
+// Integer and double arguments.  The declarations make the server pass a
+// value for SQL NULL (0), never a null pointer; should one come all the same
+// it reads as 0 rather than faulting.
+inline int32_t IntArg(const int32_t* arg) noexcept { return arg ? *arg : 0; }
+inline double DoubleArg(const double* arg) noexcept { return arg ? *arg : 0.0; }
 
 // Runs `work`, which returns the result text as std::string, and hands it
 // over as a Result string; null on any failure.

@@ -21,7 +21,7 @@ char* AnsiCharResult(char c) noexcept {
 // The low 8 bits of the code, returned as they are: 200 gives the single
 // byte 0xC8, which on its own is no UTF-8 text.
 char* UDF_GetChar(const int32_t* code) noexcept {
-  const char byte = static_cast<char>(static_cast<uint32_t>(*code) & 0xFF);
+  const char byte = static_cast<char>(static_cast<uint32_t>(IntArg(code)) & 0xFF);
   return ib_util::AllocResultString(std::string_view(&byte, 1));
 }
 

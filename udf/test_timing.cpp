@@ -37,7 +37,7 @@ std::optional<size_t> RepeatSize(size_t length, int32_t count) noexcept {
 // count small ones.
 char* UDF_Test1(const char* text, const int32_t* count) noexcept {
   const std::string_view t = ArgText(text);
-  const std::optional<size_t> size = RepeatSize(t.size(), *count);
+  const std::optional<size_t> size = RepeatSize(t.size(), IntArg(count));
   if (!size) return nullptr;
   auto* block = static_cast<char*>(ib_util_malloc(static_cast<long>(*size)));
   if (!block) return nullptr;
@@ -59,7 +59,7 @@ char* UDF_Test1(const char* text, const int32_t* count) noexcept {
 // Builds the repetition as a string of its own, then hands it over.
 char* UDF_Test2(const char* text, const int32_t* count) noexcept {
   const std::string_view t = ArgText(text);
-  const int32_t times = *count;
+  const int32_t times = IntArg(count);
   const std::optional<size_t> size = RepeatSize(t.size(), times);
   if (!size) return nullptr;
   return StringResult([t, times, length = *size - 1] {
@@ -76,7 +76,7 @@ char* UDF_Test2(const char* text, const int32_t* count) noexcept {
 // ever", which would hold the server thread without end.  Long pauses are
 // not cut short; the caller asked for them.
 int32_t UDF_Sleep(const int32_t* milliseconds) noexcept {
-  const int32_t ms = *milliseconds;
+  const int32_t ms = IntArg(milliseconds);
   if (ms > 0) platform::Sleep(static_cast<uint32_t>(ms));
   return 0;
 }

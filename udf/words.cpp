@@ -10,13 +10,6 @@
 #include "udf/qir_udf_u8.h"
 
 namespace qir_udf_u8 {
-namespace {
-
-// The server always passes a value; a null pointer reads as 0 all the same.
-int32_t IntArg(const int32_t* arg) noexcept { return arg ? *arg : 0; }
-
-}  // namespace
-
 char* UDF_Integer_In_Words(const int32_t* number) noexcept {
   return StringResult([number] {
     std::string words;

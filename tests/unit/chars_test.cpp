@@ -86,3 +86,17 @@ TEST(LocaleSeparators, ValuesAreConvertedFromTheLocaleCharacterSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The server never passes a null pointer for a number; one that came all
+// the same would read as 0, never fault.
+TEST(NullArguments, ReadAsZero) {
+  EXPECT_EQ(kx_test::Take(qir_udf_u8::UDF_GetChar(nullptr)).bytes, std::string(1, '\0'));
+  EXPECT_EQ(kx_test::Take(qir_udf_u8::UDF_Test1("ab", nullptr)).bytes, "");
+  EXPECT_EQ(kx_test::Take(qir_udf_u8::UDF_Test2(nullptr, nullptr)).bytes, "");
+  EXPECT_EQ(qir_udf_u8::UDF_Sleep(nullptr), 0);
+  EXPECT_EQ(kx_test::Take(qir_udf_u8::UDF_Integer_In_Words(nullptr)).bytes, "zero ");
+}
+
+}  // namespace
