@@ -144,13 +144,27 @@ double UDF_Mult_Or_Last(const double* a, const double* b) noexcept {
 // Any failure (an invalid operation, a division by zero, an overflow, or a
 // result that is not finite) gives 0.0.  The thread's status flags are put
 // back as they were, so the call leaves no trace of a caught failure.
+// Reading the flags is cheap and rewriting them is not (the x87 environment
+// is stored and reloaded), so they are rewritten only when they changed.
 double UDF_Power(const double* x, const double* y) noexcept {
+  constexpr int kFailures = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+  const int before = fetestexcept(FE_ALL_EXCEPT);
   fexcept_t saved;
-  fegetexceptflag(&saved, FE_ALL_EXCEPT);
-  feclearexcept(FE_ALL_EXCEPT);
+  if (before & kFailures) {
+    // Raised earlier by the caller: clear them so that ours show.
+    fegetexceptflag(&saved, FE_ALL_EXCEPT);
+    feclearexcept(kFailures);
+  }
   const volatile double result = PowerOf(*x, *y);
-  const bool failed = fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0 || !std::isfinite(result);
-  fesetexceptflag(&saved, FE_ALL_EXCEPT);
+  const int after = fetestexcept(FE_ALL_EXCEPT);
+  const bool failed = (after & kFailures) != 0 || !std::isfinite(result);
+  if (after != before) {
+    if (before & kFailures) {
+      fesetexceptflag(&saved, FE_ALL_EXCEPT);
+    } else {
+      feclearexcept(after & ~before);
+    }
+  }
   return failed ? 0.0 : result;
 }
 
