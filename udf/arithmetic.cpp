@@ -38,7 +38,12 @@ constexpr uint32_t NextSeed(uint32_t seed) { return seed * 134775813u + 1u; }
 // The power routine, in extended precision.  Kept out of line and opaque to
 // the optimiser so that all of its arithmetic happens between the reads of
 // the status flags around the call.
-__attribute__((noipa)) double PowerOf(double base, double exponent) {
+#if defined(__clang__)
+#define KX_OPAQUE_CALL __attribute__((noinline))
+#else
+#define KX_OPAQUE_CALL __attribute__((noipa))
+#endif
+KX_OPAQUE_CALL double PowerOf(double base, double exponent) {
   if (exponent == 0) return 1.0;
   if (base == 0 && exponent > 0) return 0.0;
   if (std::trunc(exponent) == exponent && std::fabs(exponent) <= 2147483647.0) {
