@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "udf/boundary.h"
 #include "udf/qir_udf_u8.h"
 #include "udf/random_state.h"
 
@@ -83,67 +84,67 @@ int32_t UDF_Random(const int32_t* n) noexcept {
                                               : platform::MillisecondsSinceMidnightUtc();
     next = NextSeed(seed);
   } while (!g_random.compare_exchange_weak(current, kSeeded | next, std::memory_order_relaxed));
-  const uint64_t range = static_cast<uint32_t>(*n);
+  const uint64_t range = static_cast<uint32_t>(IntArg(n));
   return static_cast<int32_t>(static_cast<uint32_t>((range * next) >> 32));
 }
 
 double UDF_SQR(const double* x) noexcept {
-  const long double v = *x;
+  const long double v = DoubleArg(x);
   return static_cast<double>(v * v);
 }
 
 // A negative x gives a NaN, which the server reports as an invalid value
 // rather than a plausible-looking number; -0.0 gives -0.0.
-double UDF_SQRT(const double* x) noexcept { return static_cast<double>(std::sqrt(static_cast<long double>(*x))); }
+double UDF_SQRT(const double* x) noexcept { return static_cast<double>(std::sqrt(static_cast<long double>(DoubleArg(x)))); }
 
 // Exactly reduced sine and cosine of the extended value below 2^63 (where
 // the processor's own instruction would reduce with an approximate pi);
 // 0.0 from 2^63 up, infinities included.  A NaN stays a NaN.
 double UDF_Sin(const double* x) noexcept {
-  const double v = *x;
+  const double v = DoubleArg(x);
   if (std::fabs(v) >= kTwoTo63) return 0.0;
   return static_cast<double>(std::sin(static_cast<long double>(v)));
 }
 
 double UDF_Cos(const double* x) noexcept {
-  const double v = *x;
+  const double v = DoubleArg(x);
   if (std::fabs(v) >= kTwoTo63) return 0.0;
   return static_cast<double>(std::cos(static_cast<long double>(v)));
 }
 
 // Toward zero; exact on doubles, so no extended step is needed.  From 2^52
 // up, and for infinities and NaNs, x comes back unchanged.
-double UDF_Trunc(const double* x) noexcept { return std::trunc(*x); }
+double UDF_Trunc(const double* x) noexcept { return std::trunc(DoubleArg(x)); }
 
 double UDF_Mult(const double* a, const double* b) noexcept {
-  return static_cast<double>(static_cast<long double>(*a) * *b);
+  return static_cast<double>(static_cast<long double>(DoubleArg(a)) * DoubleArg(b));
 }
 
 // A divisor of 0 gives 0, and -2147483648 / -1, whose quotient does not fit
 // (the processor would fault and take the server down), gives the remainder
 // 0 here and the quotient -2147483648 in UDF_Div.
 int32_t UDF_Mod(const int32_t* a, const int32_t* b) noexcept {
-  const int32_t dividend = *a;
-  const int32_t divisor = *b;
+  const int32_t dividend = IntArg(a);
+  const int32_t divisor = IntArg(b);
   if (divisor == 0 || divisor == -1) return 0;
   return dividend % divisor;
 }
 
 int32_t UDF_Div(const int32_t* a, const int32_t* b) noexcept {
-  const int32_t dividend = *a;
-  const int32_t divisor = *b;
+  const int32_t dividend = IntArg(a);
+  const int32_t divisor = IntArg(b);
   if (divisor == 0) return 0;
   if (divisor == -1) return static_cast<int32_t>(0u - static_cast<uint32_t>(dividend));  // wraps at -2^31
   return dividend / divisor;
 }
 
-double UDF_Abs(const double* x) noexcept { return std::fabs(*x); }
+double UDF_Abs(const double* x) noexcept { return std::fabs(DoubleArg(x)); }
 
 // b exactly as it came when a is +0.0, -0.0 or a NaN.
 double UDF_Mult_Or_Last(const double* a, const double* b) noexcept {
-  const double first = *a;
-  if (first == 0.0f || std::isnan(first)) return *b;
-  return static_cast<double>(static_cast<long double>(first) * *b);
+  const double first = DoubleArg(a);
+  if (first == 0.0f || std::isnan(first)) return DoubleArg(b);
+  return static_cast<double>(static_cast<long double>(first) * DoubleArg(b));
 }
 
 // Any failure (an invalid operation, a division by zero, an overflow, or a
@@ -160,7 +161,7 @@ double UDF_Power(const double* x, const double* y) noexcept {
     fegetexceptflag(&saved, FE_ALL_EXCEPT);
     feclearexcept(kFailures);
   }
-  const volatile double result = PowerOf(*x, *y);
+  const volatile double result = PowerOf(DoubleArg(x), DoubleArg(y));
   const int after = fetestexcept(FE_ALL_EXCEPT);
   const bool failed = (after & kFailures) != 0 || !std::isfinite(result);
   if (after != before) {
@@ -173,14 +174,14 @@ double UDF_Power(const double* x, const double* y) noexcept {
   return failed ? 0.0 : result;
 }
 
-double UDF_Not_Null(const double* x) noexcept { return *x; }
+double UDF_Not_Null(const double* x) noexcept { return DoubleArg(x); }
 
 // The ceiling in 32 bits: x truncated toward zero, its low 32 bits, plus
 // one when a fraction remains above zero, wrapping outside the 32-bit range
 // (2147483647.5 gives -2147483648).  A NaN, an infinity or a magnitude of
 // 2^63 or more has no 64-bit truncation and gives 0.
 int32_t UDF_Ceil(const double* x) noexcept {
-  const double v = *x;
+  const double v = DoubleArg(x);
   if (!(std::fabs(v) < kTwoTo63)) return 0;
   const double whole = std::trunc(v);
   uint32_t k = static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(whole)));

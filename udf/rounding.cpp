@@ -186,19 +186,19 @@ std::string GeneralFormat15(double r, char separator) {
 }  // namespace
 
 double UDF_Round(const double* x, const int32_t* count) noexcept {
-  return RoundToCount(*x, *count, true);
+  return RoundToCount(DoubleArg(x), IntArg(count), true);
 }
 
 double UDF_Round_Bank(const double* x, const int32_t* count) noexcept {
-  return RoundToCount(*x, *count, false);
+  return RoundToCount(DoubleArg(x), IntArg(count), false);
 }
 
 // For counts 0 to 6: t = half / s + x - RoundUpTolerance, held as a double,
 // then UDF_Round(t) with the same count.  Other counts, and magnitudes where
 // the double t cannot keep the tolerance, round up through RoundUpScaled.
 double UDF_Round_Up(const double* x, const int32_t* count) noexcept {
-  const double value = *x;
-  const int32_t d = *count;
+  const double value = DoubleArg(x);
+  const int32_t d = IntArg(count);
   if (d >= 0 && d <= 6 && std::fabs(value) < kRoundUpFormulaLimit) {
     const long double s = Pow10[d];
     long double t = kHalf / s;

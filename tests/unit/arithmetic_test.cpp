@@ -350,6 +350,31 @@ TEST(UdfCeil, TheCeilingInThirtyTwoBits) {
   for (const Case& c : cases) EXPECT_EQ(UDF_Ceil(&c.x), c.want) << Show(c.x);
 }
 
+// The declarations never let the server pass a null pointer; one that came
+// all the same reads as 0.
+TEST(Arithmetic, NullPointersReadAsZero) {
+  const double three = 3.0;
+  EXPECT_SAME_DOUBLE(UDF_SQR(nullptr), 0.0);
+  EXPECT_SAME_DOUBLE(UDF_SQRT(nullptr), 0.0);
+  EXPECT_SAME_DOUBLE(UDF_Sin(nullptr), 0.0);
+  EXPECT_SAME_DOUBLE(UDF_Cos(nullptr), 1.0);
+  EXPECT_SAME_DOUBLE(UDF_Trunc(nullptr), 0.0);
+  EXPECT_SAME_DOUBLE(UDF_Abs(nullptr), 0.0);
+  EXPECT_SAME_DOUBLE(UDF_Not_Null(nullptr), 0.0);
+  EXPECT_SAME_DOUBLE(UDF_Mult(&three, nullptr), 0.0);
+  EXPECT_SAME_DOUBLE(UDF_Mult_Or_Last(nullptr, &three), 3.0);
+  EXPECT_SAME_DOUBLE(UDF_Mult_Or_Last(nullptr, nullptr), 0.0);
+  EXPECT_SAME_DOUBLE(UDF_Power(nullptr, nullptr), 1.0);
+  EXPECT_SAME_DOUBLE(UDF_Power(&three, nullptr), 1.0);
+  EXPECT_SAME_DOUBLE(UDF_Power(nullptr, &three), 0.0);
+  EXPECT_EQ(UDF_Ceil(nullptr), 0);
+  const int32_t seven = 7;
+  EXPECT_EQ(UDF_Div(nullptr, &seven), 0);
+  EXPECT_EQ(UDF_Div(&seven, nullptr), 0);
+  EXPECT_EQ(UDF_Mod(&seven, nullptr), 0);
+  EXPECT_EQ(UDF_Random(nullptr), 0);
+}
+
 // No entry point writes through an argument.
 TEST(Arithmetic, ArgumentsAreOnlyRead) {
   const double values[] = {-0.0, 2.5, -7.25, 1e300, kNaN, kInf, 5e-324};

@@ -32,6 +32,9 @@ std::string Show(double v) {
   return text;
 }
 
+#define EXPECT_SAME_BITS(got, want) \
+  EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want)) << Show(got) << ", want " << Show(want)
+
 struct Case {
   double x;
   int32_t count;
@@ -289,6 +292,20 @@ TEST(Rounding, FollowsTheThreadsFloatingPointSettings) {
   _FPU_SETCW(saved);
   EXPECT_EQ(got, 1073741824.0);
   EXPECT_EQ(after, doublePrecision);
+}
+
+// The declarations never let the server pass a null pointer; one that came
+// all the same reads as 0.
+TEST(Rounding, NullPointersReadAsZero) {
+  const double x = 2.5;
+  const int32_t count = 0;
+  for (RoundFn fn : {UDF_Round, UDF_Round_Bank, UDF_Round_Up}) {
+    EXPECT_SAME_BITS(fn(nullptr, nullptr), 0.0);
+    EXPECT_SAME_BITS(fn(nullptr, &count), 0.0);
+  }
+  EXPECT_SAME_BITS(UDF_Round(&x, nullptr), 3.0);
+  EXPECT_EQ(kx_test::Take(UDF_RoundStr(nullptr, nullptr)).bytes, "0");
+  EXPECT_EQ(kx_test::Take(UDF_RoundStr(&x, nullptr)).bytes, "3");
 }
 
 TEST(UdfRoundStr, WritesFifteenSignificantDigits) {
