@@ -3,6 +3,7 @@
 
     perf_chart.py RESULTS.tsv --queries QUERIES.tsv --floors FLOORS.tsv
                   [--md docs/performance.md] [--svg docs/performance.svg]
+    perf_chart.py --core-json KX_BENCH.json [--md docs/performance.md]
 
 RESULTS.tsv (written by tools/sql_bench.sh): "# rows", "# rounds" lines,
 then "name|variant<TAB>fastest seconds<TAB>all runs", variant one of ours,
@@ -18,13 +19,19 @@ import sys
 
 BEGIN = "<!-- sql-bench:begin (written by tools/perf_chart.py) -->"
 END = "<!-- sql-bench:end -->"
+CORE_BEGIN = "<!-- core-bench:begin (written by tools/perf_chart.py) -->"
+CORE_END = "<!-- core-bench:end -->"
+CONVERSIONS = ["Utf8ToAnsi", "AnsiToUtf8", "Utf8Decode", "Utf8Encode", "AnsiToWide", "WideToAnsi"]
+TEXTS = ["short_ascii", "short_cyrillic", "long_ascii", "long_cyrillic"]
 FLOOR_NAMES = {"N": "UDF_Not_Null(X)", "S": "UDF_Test2(S, 1)", "C": "UDF_Test2(C, 1)"}
 FLOOR_GOAL = 1.05
 BUNDLED_GOAL = 1.0
 
 
 def read_results(path):
-    meta, times = {}, {}
+    """Returns (meta, fastest times, all runs), the last two keyed by name
+    and then variant."""
+    meta, times, runs = {}, {}, {}
     with open(path, encoding="utf-8") as f:
         for line in f:
             line = line.rstrip("\n")
@@ -34,10 +41,11 @@ def read_results(path):
                 key, _, value = line[2:].partition("\t")
                 meta[key] = value
                 continue
-            key, best, *_ = line.split("\t")
+            key, best, *rest = line.split("\t")
             name, _, variant = key.rpartition("|")
             times.setdefault(name, {})[variant] = None if best == "ERROR" else float(best)
-    return meta, times
+            runs.setdefault(name, {})[variant] = [float(x) for x in (rest[0].split() if rest else [])]
+    return meta, times, runs
 
 
 def read_order(path):
@@ -72,11 +80,21 @@ def fmt_ratio(r, goal=None):
     return text
 
 
+def fmt_pct(p):
+    return "–" if p is None else f"{p:.0f} %"
+
+
 def fmt_time(t):
     return "–" if t is None else f"{t:.3f}"
 
 
-def build_rows(times, order, floors, rows):
+def spread(values):
+    """Slowest run over fastest, as a percentage above 100."""
+    values = [v for v in values if v > 0]
+    return None if len(values) < 2 else (max(values) / min(values) - 1) * 100
+
+
+def build_rows(times, runs, order, floors, rows):
     out = []
     for name in order:
         if name not in times:
@@ -95,6 +113,8 @@ def build_rows(times, order, floors, rows):
             "r_bundled": ratio(ours, t.get("bundled")),
             "b_floor": ratio(t.get("bundled"), floor), "i_floor": ratio(t.get("builtin"), floor),
             "above_ns": above,
+            "spread_ours": spread(runs.get(name, {}).get("ours", [])),
+            "spread_floor": spread(runs.get(name, {}).get("floor", [])),
         })
     return out
 
@@ -107,8 +127,8 @@ def markdown(rows, meta, times):
             f"{k} = `SUM({'CHAR_LENGTH(' + v + ')' if k != 'N' else v})`" for k, v in FLOOR_NAMES.items()) + ".",
         "",
         "| entry point | floor | ours | floor s | built-in s | bundled s | ours / floor (goal ≤ 1.05) "
-        "| ours / built-in | ours / bundled (goal ≤ 1.0) | ns per row above the floor |",
-        "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|",
+        "| ours / built-in | ours / bundled (goal ≤ 1.0) | ns per row above the floor | spread of runs, ours / floor |",
+        "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
     ]
     for r in rows:
         above = "–" if r["above_ns"] is None else f"{r['above_ns']:.0f}"
@@ -116,7 +136,8 @@ def markdown(rows, meta, times):
             f"| {r['name']} | {r['floor_letter']} | {fmt_time(r['ours'])} | {fmt_time(r['floor'])} "
             f"| {fmt_time(r['builtin'])} | {fmt_time(r['bundled'])} "
             f"| {fmt_ratio(r['r_floor'], FLOOR_GOAL)} | {fmt_ratio(r['r_builtin'])} "
-            f"| {fmt_ratio(r['r_bundled'], BUNDLED_GOAL)} | {above} |")
+            f"| {fmt_ratio(r['r_bundled'], BUNDLED_GOAL)} | {above} "
+            f"| {fmt_pct(r['spread_ours'])} / {fmt_pct(r['spread_floor'])} |")
     met_floor = sum(1 for r in rows if r["r_floor"] is not None and r["r_floor"] <= FLOOR_GOAL)
     have_bundled = [r for r in rows if r["r_bundled"] is not None]
     met_bundled = sum(1 for r in have_bundled if r["r_bundled"] <= BUNDLED_GOAL)
@@ -166,30 +187,80 @@ def svg(rows):
     return "\n".join(out) + "\n"
 
 
-def write_md(path, table):
+def core_table(path):
+    """The boundary conversions from kx_bench's JSON output
+    (--benchmark_format=json): each beside its plain definition and the
+    malloc + memcpy floor of the same text."""
+    import json
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    ns = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type", "iteration") != "iteration" and b.get("aggregate_name") != "median":
+            continue
+        name = b["name"].removesuffix("_median")
+        unit = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[b.get("time_unit", "ns")]
+        ns[name] = b["real_time"] * unit
+    lines = [
+        "ns per call; the floor is `malloc` + `memcpy` + `free` of the same UTF-8 text "
+        "(BM_Floor_MallocMemcpy); goals for the 30,000-byte texts: ASCII ≤ 4× the floor, Cyrillic ≤ 10×.",
+        "",
+        "| conversion | text | fast ns | plain ns | speed-up | floor ns | fast / floor |",
+        "|---|---|---:|---:|---:|---:|---:|",
+    ]
+    for conv in CONVERSIONS:
+        for text in TEXTS:
+            fast = ns.get(f"BM_Conversions_{conv}/fast/{text}")
+            plain = ns.get(f"BM_Conversions_{conv}/plain/{text}")
+            floor = ns.get(f"BM_Floor_MallocMemcpy/{text}")
+            if fast is None:
+                continue
+            goal = None
+            if text.startswith("long"):
+                goal = 4.0 if text.endswith("ascii") else 10.0
+            lines.append(
+                f"| {conv} | {text.replace('_', ' ')} | {fast:,.0f} | {plain:,.0f} | {plain / fast:.1f}× "
+                f"| {floor:,.0f} | {fmt_ratio(fast / floor, goal)} |")
+    return "\n".join(lines)
+
+
+def replace_between(path, begin, end, table):
     try:
         with open(path, encoding="utf-8") as f:
             text = f.read()
     except FileNotFoundError:
-        text = "# Performance\n\n" + BEGIN + "\n" + END + "\n"
-    if BEGIN not in text or END not in text:
-        text = text.rstrip("\n") + "\n\n" + BEGIN + "\n" + END + "\n"
-    head, _, rest = text.partition(BEGIN)
-    _, _, tail = rest.partition(END)
+        text = "# Performance\n"
+    if begin not in text or end not in text:
+        text = text.rstrip("\n") + "\n\n" + begin + "\n" + end + "\n"
+    head, _, rest = text.partition(begin)
+    _, _, tail = rest.partition(end)
     with open(path, "w", encoding="utf-8") as f:
-        f.write(head + BEGIN + "\n" + table + "\n" + END + tail)
+        f.write(head + begin + "\n" + table + "\n" + end + tail)
+
+
+def write_md(path, table):
+    replace_between(path, BEGIN, END, table)
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("results")
-    ap.add_argument("--queries", required=True)
-    ap.add_argument("--floors", required=True)
+    ap.add_argument("results", nargs="?")
+    ap.add_argument("--core-json", help="kx_bench JSON output: write the conversions table instead")
+    ap.add_argument("--queries")
+    ap.add_argument("--floors")
     ap.add_argument("--md")
     ap.add_argument("--svg")
     args = ap.parse_args()
-    meta, times = read_results(args.results)
-    rows = build_rows(times, read_order(args.queries), read_floors(args.floors), int(meta.get("rows", "0") or 0))
+    if args.core_json:
+        table = core_table(args.core_json)
+        print(table)
+        if args.md:
+            replace_between(args.md, CORE_BEGIN, CORE_END, table)
+        return 0
+    if not (args.results and args.queries and args.floors):
+        ap.error("RESULTS, --queries and --floors are needed for the SQL table")
+    meta, times, runs = read_results(args.results)
+    rows = build_rows(times, runs, read_order(args.queries), read_floors(args.floors), int(meta.get("rows", "0") or 0))
     table = markdown(rows, meta, times)
     print(table)
     if args.md:

@@ -6,12 +6,14 @@
 #
 #   tools/sql_bench.sh [BUILD_DIR] [--rows N] [--rounds K] [--only REGEX] [--no-docs]
 #
+# --only REGEX keeps the entry points whose name matches (bash regex).
+#
 # BUILD_DIR holds the built KX_UDF_u8.so (default: build).  Each query has
 # the shape SELECT SUM(f(...)) or SELECT SUM(CHAR_LENGTH(f(...))) over a
-# table of N generated rows (default 1,000,000), filled once.  Every query
-# runs K times (default 3), in rounds, right after its floor query, and
-# counts its fastest run: the machine's other work only ever slows a query
-# down.  The queries are in
+# table of N generated rows (default 1,000,000), filled once.  An entry
+# point's queries (its floor, ours, the built-in, the bundled one) run K
+# times in turn (default 3), and each counts its fastest run: the machine's
+# other work only ever slows a query down.  The queries are in
 # tools/sql_bench_queries.tsv, the declarations of ib_udf and fbudf in
 # tools/sql_bench_platform.sql.
 #
@@ -106,16 +108,33 @@ measure() {  # key, aggregate
   echo "SET HEADING OFF;"
   # A first pass over the table brings it into the page cache.
   echo "SELECT COUNT(*), SUM(CHAR_LENGTH(S)), SUM(CHAR_LENGTH(C)) FROM T;"
-  for ((r = 1; r <= rounds; r++)); do
-    while IFS=$'\t' read -r key floor agg; do
-      measure "$key" "$agg"
-    done < "$plan"
-  done
+  # Each entry point's queries run as one block, its floor first, the block
+  # repeated: the queries compared are close in time, and a burst of other
+  # work on the machine spoils one run of each, not one query's every run.
+  prev=
+  block=()
+  flush() {
+    local r q
+    for ((r = 1; r <= rounds; r++)); do
+      for q in "${block[@]}"; do measure "${q%%$'\t'*}" "${q#*$'\t'}"; done
+    done
+    block=()
+  }
+  while IFS=$'\t' read -r key floor agg; do
+    name=${key%|*}
+    if [ -n "$prev" ] && [ "$name" != "$prev" ]; then flush; fi
+    prev=$name
+    block+=("$key"$'\t'"$agg")
+  done < "$plan"
+  flush
 } > "$sql"
 
-echo "sql_bench: $entries entry points, $(wc -l < "$plan") queries, $rows rows, $rounds rounds" >&2
+echo "sql_bench: $entries entry points, $(wc -l < "$plan") queries, $rows rows, each query $rounds times" >&2
 start=$(date +%s)
-( cd "$work" && isql-fb -q -ch UTF8 -i bench.sql ) > "$work/isql.out" 2>&1 || true
+# Ahead of the builds and tests that may share the machine, where allowed.
+nice_cmd=()
+if [ "$(id -u)" = 0 ]; then nice_cmd=(nice -n -10); fi
+( cd "$work" && "${nice_cmd[@]}" isql-fb -q -ch UTF8 -i bench.sql ) > "$work/isql.out" 2>&1 || true
 echo "sql_bench: ran for $(( $(date +%s) - start )) s; isql output in $work/isql.out" >&2
 
 # "key<TAB>seconds" for every run, "key<TAB>ERROR" for a failed one.
