@@ -3,7 +3,7 @@
 
     perf_chart.py RESULTS.tsv --queries QUERIES.tsv --floors FLOORS.tsv
                   [--md docs/performance.md] [--svg docs/performance.svg]
-    perf_chart.py --core-json KX_BENCH.json [--md docs/performance.md]
+    perf_chart.py --core-json KX_BENCH.json [SQL_RESULTS.tsv] [--md docs/performance.md]
 
 RESULTS.tsv (written by tools/sql_bench.sh): "# rows", "# rounds" lines,
 then "name|variant<TAB>fastest seconds<TAB>all runs", variant one of ours,
@@ -224,6 +224,67 @@ def core_table(path):
     return "\n".join(lines)
 
 
+def per_row_name(bench):
+    """BM_PerRow_lrTrim_Cyrillic -> the SQL benchmark's "lrTrim (Cyrillic)"."""
+    name = bench.removeprefix("BM_PerRow_")
+    if name.startswith("UDF_Test2_copy"):
+        return "UDF_Test2 copy (Cyrillic)" if name.endswith("_Cyrillic") else "UDF_Test2 copy (the floor)"
+    if name.endswith("_Cyrillic"):
+        return name.removesuffix("_Cyrillic") + " (Cyrillic)"
+    return name
+
+
+def per_row_table(path, sql_results):
+    """Our own cost per row (BM_PerRow_*, less the tests' allocator for a
+    string result) beside 2 % of the SQL floor's cost per row."""
+    import json
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    bench = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type", "iteration") != "iteration" and b.get("aggregate_name") != "median":
+            continue
+        unit = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[b.get("time_unit", "ns")]
+        bench[b["name"].removesuffix("_median")] = (b["real_time"] * unit, b.get("string_result", 0))
+    alloc = bench.get("BM_Floor_ResultString/short_ascii", (0.0, 0))[0]
+    floors = {}
+    if sql_results:
+        meta, times, _ = read_results(sql_results)
+        n = int(meta.get("rows", "0") or 0)
+        for name, t in times.items():
+            if t.get("floor") and n:
+                floors[name] = t["floor"] / n * 1e9
+    lines = [
+        f"ns per call of the core with the SQL benchmark's arguments (BM_PerRow_*); for a string result "
+        f"less {alloc:.0f} ns, the tests' allocator with its bookkeeping (BM_Floor_ResultString/short_ascii), "
+        f"which the server's ib_util_malloc does not have.  Goal: at most 2 % of the SQL floor's cost per row.",
+        "",
+        "| entry point | core ns | own ns | SQL floor ns per row | own / floor (goal ≤ 2 %) |",
+        "|---|---:|---:|---:|---:|",
+    ]
+    met = total = 0
+    for key, (ns, is_string) in bench.items():
+        if not key.startswith("BM_PerRow_"):
+            continue
+        own = max(ns - alloc, 0.0) if is_string else ns
+        name = per_row_name(key)
+        floor = floors.get(name)
+        share = "–"
+        if floor:
+            total += 1
+            ok = own <= 0.02 * floor
+            met += ok
+            share = f"{own / floor * 100:.1f} % {'✓' if ok else '✗'}"
+        lines.append(f"| {name} | {ns:.0f} | {own:.0f} | {'–' if floor is None else f'{floor:,.0f}'} | {share} |")
+    if total:
+        lines += ["", f"At most 2 % of the floor: {met} of {total}."]
+    return "\n".join(lines)
+
+
+PER_ROW_BEGIN = "<!-- per-row-bench:begin (written by tools/perf_chart.py) -->"
+PER_ROW_END = "<!-- per-row-bench:end -->"
+
+
 def replace_between(path, begin, end, table):
     try:
         with open(path, encoding="utf-8") as f:
@@ -253,9 +314,11 @@ def main():
     args = ap.parse_args()
     if args.core_json:
         table = core_table(args.core_json)
-        print(table)
+        rows_table = per_row_table(args.core_json, args.results)
+        print(table + "\n\n" + rows_table)
         if args.md:
             replace_between(args.md, CORE_BEGIN, CORE_END, table)
+            replace_between(args.md, PER_ROW_BEGIN, PER_ROW_END, rows_table)
         return 0
     if not (args.results and args.queries and args.floors):
         ap.error("RESULTS, --queries and --floors are needed for the SQL table")
