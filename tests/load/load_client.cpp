@@ -397,6 +397,6 @@ int main(int argc, char** argv) {
   const bool flat = growth < 64 * 1024;
   if (!flat) std::printf("memory grew by more than 64 MiB\n");
   const bool passed = failures == 0 && wrong == 0 && flat;
-  std::printf("%s\n", passed ? "load: passed" : "load: FAILED");
+  std::printf("load: %d passed, %d failed\n", passed ? 1 : 0, passed ? 0 : 1);
   return passed ? 0 : 1;
 }
