@@ -39,9 +39,11 @@ char* UDF_Test1(const char* text, const int32_t* count) noexcept {
   const std::string_view t = ArgText(text);
   const std::optional<size_t> size = RepeatSize(t.size(), IntArg(count));
   if (!size) return nullptr;
-  auto* block = static_cast<char*>(ib_util_malloc(static_cast<long>(*size)));
+  // Only what the server can take is written (see HandOverLength); the
+  // byte after the cut is the repetition's, at that position.
+  const size_t total = ib_util::HandOverLength(*size - 1, [t](size_t i) { return t[i % t.size()]; });
+  auto* block = static_cast<char*>(ib_util_malloc(static_cast<long>(total + 1)));
   if (!block) return nullptr;
-  const size_t total = *size - 1;
   size_t written = 0;
   if (total > 0) {
     std::memcpy(block, t.data(), t.size());
@@ -56,7 +58,9 @@ char* UDF_Test1(const char* text, const int32_t* count) noexcept {
   return block;
 }
 
-// Builds the repetition as a string of its own, then hands it over.
+// Builds the repetition as a string of its own, then hands it over.  Past
+// the most the server can take, only the copies that reach the cut are built:
+// the rest would never be handed over.
 char* UDF_Test2(const char* text, const int32_t* count) noexcept {
   const std::string_view t = ArgText(text);
   const int32_t times = IntArg(count);
@@ -65,8 +69,9 @@ char* UDF_Test2(const char* text, const int32_t* count) noexcept {
   return StringResult([t, times, length = *size - 1] {
     std::string out;
     if (length > 0) {  // an empty text is not appended two billion times
-      out.reserve(length);
-      for (int32_t i = 0; i < times; ++i) out.append(t);
+      const size_t wanted = std::min(length, ib_util::kLongestResultText + 1);
+      out.reserve(wanted + t.size());
+      for (int32_t i = 0; i < times && out.size() < wanted; ++i) out.append(t);
     }
     return out;
   });

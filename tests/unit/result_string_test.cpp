@@ -12,12 +12,34 @@ namespace {
 using kx_test::Take;
 
 TEST(AllocResultString, CopiesTheBytesAndAddsANul) {
-  const std::string texts[] = {"", "abc", std::string(1, '\0'), std::string("a\0b", 3), std::string(100000, 'x')};
+  const std::string texts[] = {"", "abc", std::string(1, '\0'), std::string("a\0b", 3), std::string(65535, 'x')};
   for (const auto& t : texts) {
     auto r = Take(ib_util::AllocResultString(t));
     ASSERT_FALSE(r.isNull);
     EXPECT_TRUE(r.terminated);
     EXPECT_EQ(r.bytes, t);
+  }
+}
+
+// Firebird reads a CSTRING result's length in 16 bits: a longer text would
+// reach the user cut modulo 65536 without an error.  It is handed over cut
+// to 65535 bytes at most, which the server always refuses with "string
+// right truncation", and never in the middle of a UTF-8 form.
+TEST(AllocResultString, ALongerTextIsCutSoThatTheServerRefusesIt) {
+  const struct {
+    std::string text;
+    size_t handedOver;
+  } cases[] = {
+      {std::string(65536, 'x'), 65535},
+      {std::string(200000, 'x'), 65535},
+      {std::string(65534, 'x') + "\xD0\x94", 65534},          // the cut would split a form
+      {std::string(65533, 'x') + "\xE2\x82\xAC" + "y", 65533},  // three bytes
+      {std::string(65535, 'x') + "\xD0\x94", 65535},          // the cut lies between forms
+  };
+  for (const auto& c : cases) {
+    auto r = Take(ib_util::AllocResultString(c.text));
+    EXPECT_EQ(r.bytes.size(), c.handedOver);
+    EXPECT_TRUE(r.bytes == c.text.substr(0, c.handedOver));
   }
 }
 

@@ -2,6 +2,8 @@
 // routines beneath them against a plain reference.
 #include <gtest/gtest.h>
 
+#include "udf/ib_util.h"
+
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -248,10 +250,15 @@ TEST(StrReplace, LongTextWithManyOccurrences) {
     text += "ab\xD0\xB4\xD0\xB0";  // "abда"
     wantAnsi += "ab\xD0\xBD\xD0\xB5\xD1\x82";
   }
+  // The whole replaced text is built; the server is handed as much of it
+  // as it can take (see ib_util::HandOverLength).
+  const std::string handedOver =
+      wantAnsi.substr(0, ib_util::HandOverLength(wantAnsi.size(), [&](size_t i) { return wantAnsi[i]; }));
+  ASSERT_LT(handedOver.size(), wantAnsi.size());
   const std::string got = kx_test::Take(UDF_StrReplace(text.c_str(), "\xD0\xB4\xD0\xB0", "\xD0\xBD\xD0\xB5\xD1\x82")).bytes;
-  EXPECT_EQ(got, wantAnsi);
-  EXPECT_EQ(kx_test::Take(UDF_StrReplace_Utf8(text.c_str(), "\xD0\xB4\xD0\xB0", "\xD0\xBD\xD0\xB5\xD1\x82")).bytes,
-            wantAnsi);
+  EXPECT_TRUE(got == handedOver) << got.size();
+  EXPECT_TRUE(kx_test::Take(UDF_StrReplace_Utf8(text.c_str(), "\xD0\xB4\xD0\xB0", "\xD0\xBD\xD0\xB5\xD1\x82")).bytes ==
+              handedOver);
 }
 
 // A pattern that nearly matches everywhere: a scan that steps back after
