@@ -100,6 +100,17 @@ const PageTables& TablesSlow(uint32_t cp) {
   return *spare;
 }
 
+// Frees the tables when the module is unloaded (dlclose runs static
+// destructors), so that nothing of ours stays behind in the server's heap;
+// a call after it would simply build them again.
+struct TablesRelease {
+  ~TablesRelease() {
+    g_current.store(nullptr, std::memory_order_release);
+    for (auto& slot : g_slots) delete slot.exchange(nullptr, std::memory_order_acq_rel);
+  }
+};
+constinit TablesRelease g_tablesRelease;
+
 // The tables of the process's ANSI page as it is now (tests switch it).
 inline const PageTables& Tables() {
   const uint32_t cp = platform::AnsiCodePage();
