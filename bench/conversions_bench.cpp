@@ -13,6 +13,7 @@
 #include "platform/utf8.h"
 #include "tests/support/fake_ib_util.h"
 #include "udf/conversions.h"
+#include "udf/ib_util.h"
 #include "udf/qir_udf_u8.h"
 
 namespace {
@@ -94,7 +95,29 @@ void RegisterAll(const char* impl) {
   }
 }
 
-const bool kRegistered = (RegisterAll<Fast>("fast"), RegisterAll<Plain>("plain"), true);
+// The last step of a string entry point: ANSI text to UTF-8 into a Result
+// string directly, against the conversion followed by AllocResultString.
+void RegisterResults() {
+  static const std::pair<Text, const char*> kTexts[] = {{Text::kShortAscii, "short_ascii"},
+                                                        {Text::kShortCyrillic, "short_cyrillic"},
+                                                        {Text::kLongAscii, "long_ascii"},
+                                                        {Text::kLongCyrillic, "long_cyrillic"}};
+  for (const auto& [which, textName] : kTexts) {
+    const Text w = which;
+    benchmark::RegisterBenchmark((std::string("BM_Conversions_AnsiToUtf8Result/") + textName).c_str(),
+                                 [w](benchmark::State& st) {
+                                   const std::string& in = kx_bench::GetAnsi(w);
+                                   Loop(st, w, [&] { return kx_test::Take(qir_udf_u8::AnsiToUtf8Result(in)).isNull; });
+                                 });
+    benchmark::RegisterBenchmark(
+        (std::string("BM_Conversions_AnsiToUtf8ThenResult/") + textName).c_str(), [w](benchmark::State& st) {
+          const std::string& in = kx_bench::GetAnsi(w);
+          Loop(st, w, [&] { return kx_test::Take(ib_util::AllocResultString(qir_udf_u8::AnsiToUtf8(in))).isNull; });
+        });
+  }
+}
+
+const bool kRegistered = (RegisterAll<Fast>("fast"), RegisterAll<Plain>("plain"), RegisterResults(), true);
 
 // ---------------------------------------------------------------------------
 // Entry points over texts of 1 KiB to 32 KiB, half ASCII, half Cyrillic.

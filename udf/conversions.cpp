@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #if defined(__SSE2__)
@@ -10,6 +11,7 @@
 #endif
 
 #include "platform/codepage.h"
+#include "udf/ib_util.h"
 
 namespace qir_udf_u8 {
 namespace {
@@ -235,47 +237,6 @@ std::u16string Utf8Decode(std::string_view utf8) {
   return out;
 }
 
-std::string Utf8Encode(std::u16string_view wide) {
-  const char16_t* s = wide.data();
-  const size_t n = wide.size();
-  size_t length = 0;
-  size_t i = 0;
-  while (i < n) {
-    if (n - i >= kChunk && AsciiUnits16(s + i)) {
-      length += kChunk;
-      i += kChunk;
-      continue;
-    }
-    const size_t stop = n - i > kChunk ? i + kChunk : n;
-    for (; i < stop; ++i) length += s[i] < 0x80 ? 1 : s[i] < 0x800 ? 2 : 3;
-  }
-  std::string out(length, '\0');
-  auto* o = reinterpret_cast<unsigned char*>(out.data());
-  i = 0;
-  while (i < n) {
-    if (n - i >= kChunk && NarrowAscii16(s + i, o)) {
-      o += kChunk;
-      i += kChunk;
-      continue;
-    }
-    const size_t stop = n - i > kChunk ? i + kChunk : n;
-    for (; i < stop; ++i) {
-      const unsigned u = s[i];
-      if (u < 0x80) {
-        *o++ = static_cast<unsigned char>(u);
-      } else if (u < 0x800) {
-        *o++ = static_cast<unsigned char>(0xC0 | (u >> 6));
-        *o++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
-      } else {
-        *o++ = static_cast<unsigned char>(0xE0 | (u >> 12));
-        *o++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
-        *o++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
-      }
-    }
-  }
-  return out;
-}
-
 std::u16string AnsiToWide(std::string_view ansi) {
   const PageTables& t = Tables();
   std::u16string wide(ansi.size(), u'\0');
@@ -328,17 +289,14 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   return ansi;
 }
 
-std::string AnsiToUtf8(std::string_view ansi) {
-  const PageTables& t = Tables();
-  const unsigned char* p = Bytes(ansi);
-  const size_t n = ansi.size();
-  const bool runs = t.asciiIdentity;
-  const size_t prefix = runs ? AsciiPrefix(p, n) : 0;
-  if (prefix == n && runs) return std::string(ansi);  // all ASCII: one copy
-  size_t length = prefix;
-  size_t i = prefix;
+namespace {
+
+// The UTF-8 length of ANSI text whose first `from` bytes are ASCII.
+size_t AnsiUtf8Length(const PageTables& t, const unsigned char* p, size_t n, size_t from) {
+  size_t length = from;
+  size_t i = from;
   while (i < n) {
-    if (runs && n - i >= kChunk && AsciiBytes16(p + i)) {
+    if (t.asciiIdentity && n - i >= kChunk && AsciiBytes16(p + i)) {
       length += kChunk;
       i += kChunk;
       continue;
@@ -346,26 +304,129 @@ std::string AnsiToUtf8(std::string_view ansi) {
     const size_t stop = n - i > kChunk ? i + kChunk : n;
     for (; i < stop; ++i) length += t.utf8Length[p[i]];
   }
-  // Three bytes of slack past the end let every form be stored as four
-  // bytes without a branch on its length; the slack is cut off after.
-  std::string out(length + 3, '\0');
-  auto* o = reinterpret_cast<unsigned char*>(out.data());
-  i = 0;
+  return length;
+}
+
+// Writes the UTF-8 form of ANSI text into o[0..length), not a byte beyond:
+// each form is stored as four bytes without a branch on its length while
+// four bytes of room remain, the last few exactly.
+void WriteAnsiAsUtf8(const PageTables& t, const unsigned char* p, size_t n, unsigned char* o, unsigned char* end) {
+  size_t i = 0;
   while (i < n) {
-    if (runs && n - i >= kChunk && AsciiBytes16(p + i)) {
+    if (t.asciiIdentity && n - i >= kChunk && AsciiBytes16(p + i)) {
       std::memcpy(o, p + i, kChunk);
       o += kChunk;
       i += kChunk;
       continue;
     }
     const size_t stop = n - i > kChunk ? i + kChunk : n;
-    for (; i < stop; ++i) {
+    for (; i < stop && end - o >= 4; ++i) {
       std::memcpy(o, t.utf8Form[p[i]], 4);
       o += t.utf8Length[p[i]];
     }
+    for (; i < stop; ++i) {
+      const unsigned char* form = t.utf8Form[p[i]];
+      for (unsigned k = 0; k < t.utf8Length[p[i]]; ++k) *o++ = form[k];
+    }
   }
-  out.resize(length);
+}
+
+// The UTF-8 length of wide text, and the encoding into exactly that room.
+size_t Utf8Length(const char16_t* s, size_t n) {
+  size_t length = 0;
+  size_t i = 0;
+  while (i < n) {
+    if (n - i >= kChunk && AsciiUnits16(s + i)) {
+      length += kChunk;
+      i += kChunk;
+      continue;
+    }
+    const size_t stop = n - i > kChunk ? i + kChunk : n;
+    for (; i < stop; ++i) length += s[i] < 0x80 ? 1 : s[i] < 0x800 ? 2 : 3;
+  }
+  return length;
+}
+
+void WriteUtf8(const char16_t* s, size_t n, unsigned char* o) {
+  size_t i = 0;
+  while (i < n) {
+    if (n - i >= kChunk && NarrowAscii16(s + i, o)) {
+      o += kChunk;
+      i += kChunk;
+      continue;
+    }
+    const size_t stop = n - i > kChunk ? i + kChunk : n;
+    for (; i < stop; ++i) {
+      const unsigned u = s[i];
+      if (u < 0x80) {
+        *o++ = static_cast<unsigned char>(u);
+      } else if (u < 0x800) {
+        *o++ = static_cast<unsigned char>(0xC0 | (u >> 6));
+        *o++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+      } else {
+        *o++ = static_cast<unsigned char>(0xE0 | (u >> 12));
+        *o++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+        *o++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+      }
+    }
+  }
+}
+
+// A block of length + 1 bytes from the server's allocator, as
+// AllocResultString makes it (the same limit), or null.
+char* ServerBlock(size_t length) noexcept {
+  if (length >= static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
+  auto* block = static_cast<char*>(ib_util_malloc(static_cast<long>(length + 1)));
+  if (block) block[length] = '\0';
+  return block;
+}
+
+}  // namespace
+
+std::string AnsiToUtf8(std::string_view ansi) {
+  const PageTables& t = Tables();
+  const unsigned char* p = Bytes(ansi);
+  const size_t n = ansi.size();
+  const size_t prefix = t.asciiIdentity ? AsciiPrefix(p, n) : 0;
+  if (prefix == n && t.asciiIdentity) return std::string(ansi);  // all ASCII: one copy
+  const size_t length = AnsiUtf8Length(t, p, n, prefix);
+  std::string out(length, '\0');
+  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  WriteAnsiAsUtf8(t, p, n, o, o + length);
   return out;
+}
+
+char* AnsiToUtf8Result(std::string_view ansi) noexcept {
+  try {
+    const PageTables& t = Tables();
+    const unsigned char* p = Bytes(ansi);
+    const size_t n = ansi.size();
+    const size_t prefix = t.asciiIdentity ? AsciiPrefix(p, n) : 0;
+    const size_t length = AnsiUtf8Length(t, p, n, prefix);
+    char* block = ServerBlock(length);
+    if (block == nullptr) return nullptr;
+    if (prefix == n && t.asciiIdentity) {
+      if (n != 0) std::memcpy(block, ansi.data(), n);
+    } else {
+      auto* o = reinterpret_cast<unsigned char*>(block);
+      WriteAnsiAsUtf8(t, p, n, o, o + length);
+    }
+    return block;
+  } catch (...) {
+    return nullptr;  // the tables could not be built: no memory
+  }
+}
+
+std::string Utf8Encode(std::u16string_view wide) {
+  std::string out(Utf8Length(wide.data(), wide.size()), '\0');
+  WriteUtf8(wide.data(), wide.size(), reinterpret_cast<unsigned char*>(out.data()));
+  return out;
+}
+
+char* Utf8EncodeResult(std::u16string_view wide) noexcept {
+  char* block = ServerBlock(Utf8Length(wide.data(), wide.size()));
+  if (block != nullptr) WriteUtf8(wide.data(), wide.size(), reinterpret_cast<unsigned char*>(block));
+  return block;
 }
 
 }  // namespace qir_udf_u8

@@ -30,6 +30,13 @@ std::string WideToAnsi(std::u16string_view wide);
 std::string Utf8ToAnsi(std::string_view utf8);
 std::string AnsiToUtf8(std::string_view ansi);
 
+// The same conversions written straight into a Result string (one block of
+// length + 1 bytes from ib_util_malloc, as ib_util::AllocResultString makes
+// it), for an entry point whose last step they are: no string in between
+// and no second copy.  Null when memory runs out; they never throw.
+char* AnsiToUtf8Result(std::string_view ansi) noexcept;
+char* Utf8EncodeResult(std::u16string_view wide) noexcept;
+
 // A string argument up to its first NUL; a null pointer reads as the empty
 // text.  The view borrows the server's bytes for the length of the call.
 inline std::string_view ArgText(const char* arg) noexcept {

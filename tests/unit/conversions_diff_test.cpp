@@ -14,6 +14,7 @@
 
 #include "platform/codepage.h"
 #include "platform/utf8.h"
+#include "tests/support/fake_ib_util.h"
 #include "udf/conversions.h"
 
 namespace {
@@ -171,6 +172,8 @@ class ConversionsDiff : public ::testing::Test {
       }
       ASSERT_EQ(qir_udf_u8::AnsiToWide(bytes), RefAnsiToWide(bytes)) << Hex(bytes);
       ASSERT_EQ(qir_udf_u8::AnsiToUtf8(bytes), RefAnsiToUtf8(bytes)) << Hex(bytes);
+      ASSERT_EQ(kx_test::Take(qir_udf_u8::AnsiToUtf8Result(bytes)).bytes, RefAnsiToUtf8(bytes)) << Hex(bytes);
+      ASSERT_EQ(kx_test::Take(qir_udf_u8::Utf8EncodeResult(units)).bytes, platform::Utf8Encode(units)) << Hex(units);
       ASSERT_EQ(qir_udf_u8::WideToAnsi(units), RefWideToAnsi(units)) << Hex(units);
       ASSERT_EQ(qir_udf_u8::Utf8Encode(units), platform::Utf8Encode(units)) << Hex(units);
     }
@@ -207,6 +210,7 @@ TEST_F(ConversionsDiff, EveryByteAndUnitInAndOutOfChunks) {
     for (const std::string& s : {allBytes, padded}) {
       ASSERT_EQ(qir_udf_u8::AnsiToWide(s), RefAnsiToWide(s));
       ASSERT_EQ(qir_udf_u8::AnsiToUtf8(s), RefAnsiToUtf8(s));
+      ASSERT_EQ(kx_test::Take(qir_udf_u8::AnsiToUtf8Result(s)).bytes, RefAnsiToUtf8(s));
     }
     std::u16string allUnits;
     for (unsigned u = 0; u <= 0xFFFF; ++u) allUnits.push_back(static_cast<char16_t>(u));
@@ -235,6 +239,7 @@ TEST_F(ConversionsDiff, EveryLengthAroundTheChunk) {
         ASSERT_EQ(qir_udf_u8::Utf8ToAnsi(s), RefUtf8ToAnsi(s)) << Hex(s);
         ASSERT_EQ(qir_udf_u8::AnsiToUtf8(s), RefAnsiToUtf8(s)) << Hex(s);
         ASSERT_EQ(qir_udf_u8::AnsiToWide(s), RefAnsiToWide(s)) << Hex(s);
+        ASSERT_EQ(kx_test::Take(qir_udf_u8::AnsiToUtf8Result(s)).bytes, RefAnsiToUtf8(s)) << Hex(s);
       }
       const std::string letters = Letters(n);
       const std::u16string w(letters.begin(), letters.end());
@@ -243,6 +248,7 @@ TEST_F(ConversionsDiff, EveryLengthAroundTheChunk) {
         x.insert(x.begin() + static_cast<std::ptrdiff_t>(at), u);
         ASSERT_EQ(qir_udf_u8::Utf8Encode(x), platform::Utf8Encode(x)) << Hex(x);
         ASSERT_EQ(qir_udf_u8::WideToAnsi(x), RefWideToAnsi(x)) << Hex(x);
+        ASSERT_EQ(kx_test::Take(qir_udf_u8::Utf8EncodeResult(x)).bytes, platform::Utf8Encode(x)) << Hex(x);
       }
     }
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,31 @@ TEST_F(Conversions, RoundTripsThroughUtf8) {
     EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(all)), all) << cp;
     EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(all)), all) << cp;
   }
+}
+
+// The conversions straight into a Result string: the text and its NUL in
+// one block of exactly that size, null when the allocator fails.
+TEST_F(Conversions, ResultStrings) {
+  struct Case {
+    std::string ansi;
+    std::string utf8;
+  };
+  const Case cases[] = {{"", ""}, {"abc", "abc"}, {"\xC0", "\xD0\x90"}, {std::string("a\0b", 3), std::string("a\0b", 3)},
+                        {std::string(40, 'x') + "\xB9", std::string(40, 'x') + "\xE2\x84\x96"}};
+  for (const auto& c : cases) {
+    const long before = kx_test::IbUtilMallocCalls();
+    const auto r = kx_test::Take(qir_udf_u8::AnsiToUtf8Result(c.ansi));
+    EXPECT_EQ(kx_test::IbUtilMallocCalls() - before, 1);
+    EXPECT_FALSE(r.isNull);
+    EXPECT_TRUE(r.terminated);
+    EXPECT_EQ(r.bytes, c.utf8);
+    EXPECT_EQ(kx_test::Take(qir_udf_u8::Utf8EncodeResult(qir_udf_u8::Utf8Decode(c.utf8))).bytes, c.utf8);
+  }
+  kx_test::FailIbUtilMallocAfter(0);
+  EXPECT_EQ(qir_udf_u8::AnsiToUtf8Result("\xC0 text"), nullptr);
+  kx_test::FailIbUtilMallocAfter(0);
+  EXPECT_EQ(qir_udf_u8::Utf8EncodeResult(u"text"), nullptr);
+  kx_test::FailIbUtilMallocAfter(std::nullopt);
 }
 
 // What an entry point costs the server: one block per call for a string
