@@ -23,7 +23,8 @@ CORE_BEGIN = "<!-- core-bench:begin (written by tools/perf_chart.py) -->"
 CORE_END = "<!-- core-bench:end -->"
 CONVERSIONS = ["Utf8ToAnsi", "AnsiToUtf8", "Utf8Decode", "Utf8Encode", "AnsiToWide", "WideToAnsi"]
 TEXTS = ["short_ascii", "short_cyrillic", "long_ascii", "long_cyrillic"]
-FLOOR_NAMES = {"N": "UDF_Not_Null(X)", "S": "UDF_Test2(S, 1)", "C": "UDF_Test2(C, 1)"}
+FLOOR_NAMES = {"N": "UDF_Not_Null(X)", "S": "UDF_Test2(S, 1)", "C": "UDF_Test2(C, 1)",
+               "S2": "KX_FLOOR_2S(S, 1, 'U')", "S3": "KX_FLOOR_3S(S, 1, 'o', '00')"}
 FLOOR_GOAL = 1.05
 BUNDLED_GOAL = 1.0
 
@@ -124,7 +125,9 @@ def markdown(rows, meta, times):
     lines = [
         f"{n:,} rows, fastest of {meta.get('rounds', '?')} runs of each query, seconds per query.",
         "Floors, each run right before the entry point's own query: " + "; ".join(
-            f"{k} = `SUM({'CHAR_LENGTH(' + v + ')' if k != 'N' else v})`" for k, v in FLOOR_NAMES.items()) + ".",
+            f"{k} = `SUM({'CHAR_LENGTH(' + v + ')' if k != 'N' else v})`" for k, v in FLOOR_NAMES.items())
+        + " (UDF_Test2 with one or two more text arguments it ignores); C, C2, C3: the same over the "
+        "Cyrillic column.",
         "",
         "| entry point | floor | ours | floor s | built-in s | bundled s | ours / floor (goal ≤ 1.05) "
         "| ours / built-in | ours / bundled (goal ≤ 1.0) | ns per row above the floor | spread of runs, ours / floor |",

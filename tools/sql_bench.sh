@@ -15,7 +15,8 @@
 # times in turn (default 3), and each counts its fastest run: the machine's
 # other work only ever slows a query down.  The queries are in
 # tools/sql_bench_queries.tsv, the declarations of ib_udf and fbudf in
-# tools/sql_bench_platform.sql.
+# tools/sql_bench_platform.sql, those of the floors with two and three text
+# arguments in tools/sql_bench_floors.sql.
 #
 # Prints the table of ratios and, unless --no-docs, writes it with its
 # chart into docs/performance.md and docs/performance.svg (through
@@ -67,6 +68,11 @@ floor_sql() {
     N) echo "SUM(UDF_Not_Null(X))" ;;
     S) echo "SUM(CHAR_LENGTH(UDF_Test2(S, 1)))" ;;
     C) echo "SUM(CHAR_LENGTH(UDF_Test2(C, 1)))" ;;
+    S2) echo "SUM(CHAR_LENGTH(KX_FLOOR_2S(S, 1, 'U')))" ;;
+    C2) echo "SUM(CHAR_LENGTH(KX_FLOOR_2S(C, 1, 'U')))" ;;
+    S3) echo "SUM(CHAR_LENGTH(KX_FLOOR_3S(S, 1, 'o', '00')))" ;;
+    C3) echo "SUM(CHAR_LENGTH(KX_FLOOR_3S(C, 1, 'о', 'оо')))" ;;
+    *) echo "unknown floor $1" >&2; exit 2 ;;
   esac
 }
 entries=0
@@ -93,6 +99,7 @@ measure() {  # key, aggregate
   echo "SET BAIL ON;"
   echo "INPUT '$source_dir/sql/KX_UDF_u8.sql';"
   echo "INPUT '$here/sql_bench_platform.sql';"
+  echo "INPUT '$here/sql_bench_floors.sql';"
   echo "CREATE TABLE T (I INTEGER NOT NULL, X DOUBLE PRECISION, S VARCHAR(40), C VARCHAR(40));"
   echo "COMMIT;"
   echo "SET TERM ^;"
