@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <memory>
 
 #if defined(__SSE2__)
@@ -372,10 +371,10 @@ void WriteUtf8(const char16_t* s, size_t n, unsigned char* o) {
   }
 }
 
-// A block of length + 1 bytes from the server's allocator, as
-// AllocResultString makes it (the same limit), or null.
+// A block of length + 1 bytes from the server's allocator with its NUL, or
+// null.  Only for a length that AllocResultString hands over whole; a longer
+// text goes through AllocResultString itself, which cuts it.
 char* ServerBlock(size_t length) noexcept {
-  if (length >= static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
   auto* block = static_cast<char*>(ib_util_malloc(static_cast<long>(length + 1)));
   if (block) block[length] = '\0';
   return block;
@@ -403,6 +402,7 @@ char* AnsiToUtf8Result(std::string_view ansi) noexcept {
     const size_t n = ansi.size();
     const size_t prefix = t.asciiIdentity ? AsciiPrefix(p, n) : 0;
     const size_t length = AnsiUtf8Length(t, p, n, prefix);
+    if (length > ib_util::kLongestResultText) return ib_util::AllocResultString(AnsiToUtf8(ansi));
     char* block = ServerBlock(length);
     if (block == nullptr) return nullptr;
     if (prefix == n && t.asciiIdentity) {
@@ -424,7 +424,15 @@ std::string Utf8Encode(std::u16string_view wide) {
 }
 
 char* Utf8EncodeResult(std::u16string_view wide) noexcept {
-  char* block = ServerBlock(Utf8Length(wide.data(), wide.size()));
+  const size_t length = Utf8Length(wide.data(), wide.size());
+  if (length > ib_util::kLongestResultText) {
+    try {
+      return ib_util::AllocResultString(Utf8Encode(wide));
+    } catch (...) {
+      return nullptr;  // no memory for the text
+    }
+  }
+  char* block = ServerBlock(length);
   if (block != nullptr) WriteUtf8(wide.data(), wide.size(), reinterpret_cast<unsigned char*>(block));
   return block;
 }

@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "tests/support/fake_ib_util.h"
 #include "udf/conversions.h"
+#include "udf/ib_util.h"
 #include "udf/qir_udf_u8.h"
 
 namespace {
@@ -125,6 +126,13 @@ TEST_F(Conversions, ResultStrings) {
     EXPECT_EQ(r.bytes, c.utf8);
     EXPECT_EQ(kx_test::Take(qir_udf_u8::Utf8EncodeResult(qir_udf_u8::Utf8Decode(c.utf8))).bytes, c.utf8);
   }
+  // Too long to hand over whole: cut as AllocResultString cuts it.
+  const std::string longAnsi(40000, '\xC0');
+  const std::u16string longWide = qir_udf_u8::AnsiToWide(longAnsi);
+  const std::string cut = kx_test::Take(ib_util::AllocResultString(qir_udf_u8::AnsiToUtf8(longAnsi))).bytes;
+  EXPECT_LT(cut.size(), 80000u);
+  EXPECT_EQ(kx_test::Take(qir_udf_u8::AnsiToUtf8Result(longAnsi)).bytes, cut);
+  EXPECT_EQ(kx_test::Take(qir_udf_u8::Utf8EncodeResult(longWide)).bytes, cut);
   kx_test::FailIbUtilMallocAfter(0);
   EXPECT_EQ(qir_udf_u8::AnsiToUtf8Result("\xC0 text"), nullptr);
   kx_test::FailIbUtilMallocAfter(0);
