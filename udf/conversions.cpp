@@ -173,9 +173,19 @@ inline bool NarrowAscii16(const char16_t* p, unsigned char* o) {
 }
 #endif
 
-// The length of the run of ASCII bytes at the start of p[0..n).
+// The length of the run of ASCII bytes at the start of p[0..n): 64 bytes
+// at a time while they last, then 16, then one.
 inline size_t AsciiPrefix(const unsigned char* p, size_t n) {
   size_t i = 0;
+#if defined(__SSE2__)
+  while (n - i >= 4 * kChunk) {
+    const auto* q = reinterpret_cast<const __m128i*>(p + i);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(q), _mm_loadu_si128(q + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(q + 2), _mm_loadu_si128(q + 3)));
+    if (_mm_movemask_epi8(any) != 0) break;
+    i += 4 * kChunk;
+  }
+#endif
   while (n - i >= kChunk && AsciiBytes16(p + i)) i += kChunk;
   while (i < n && p[i] < 0x80) ++i;
   return i;
