@@ -153,8 +153,8 @@ def svg(rows):
     bar_rows = [r for r in rows if r["r_floor"] is not None]
     left, width, row_h, top = 260, 560, 16, 40
     values = [v for r in bar_rows for v in (r["r_floor"], r["b_floor"], r["i_floor"]) if v is not None]
-    vmax = max([1.2] + values)
-    vmax = min(vmax, 3.0)
+    vmax = min(max([1.25] + values), 3.0)
+    vmax = -(-vmax // 0.25) * 0.25  # up to the next quarter
     scale = width / vmax
     height = top + row_h * len(bar_rows) + 40
     out = [
@@ -164,11 +164,12 @@ def svg(rows):
         f'<text x="10" y="16" font-size="13">Query time / floor of the UDF call path '
         f'(1,000,000-row SUM queries; bar: ours, ◆ bundled UDF, ● built-in)</text>',
     ]
-    for x_val, label, dash in ((1.0, "1.0", ""), (FLOOR_GOAL, "1.05", ' stroke-dasharray="4,3"')):
+    for x_val, label, dash, anchor, dx in ((1.0, "1.0", "", "end", -2),
+                                           (FLOOR_GOAL, "1.05", ' stroke-dasharray="4,3"', "start", 2)):
         x = left + x_val * scale
         out.append(f'<line x1="{x:.1f}" y1="{top - 8}" x2="{x:.1f}" y2="{height - 30}" stroke="#c00"{dash}/>')
-        out.append(f'<text x="{x:.1f}" y="{top - 12}" text-anchor="middle" fill="#c00">{label}</text>')
-    for k in range(0, int(vmax * 4) + 1):
+        out.append(f'<text x="{x + dx:.1f}" y="{top - 12}" text-anchor="{anchor}" fill="#c00">{label}</text>')
+    for k in range(0, int(round(vmax * 4)) + 1):
         v = k / 4
         x = left + v * scale
         out.append(f'<text x="{x:.1f}" y="{height - 16}" text-anchor="middle" fill="#555">{v:.2f}</text>')
