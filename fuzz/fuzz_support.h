@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include "tests/support/fake_ib_util.h"
@@ -153,5 +155,17 @@ inline bool IsAscii(std::string_view s) {
 // Every Result string handed out during one input must have been taken
 // back: a block still live is a leak (or a result the target forgot).
 inline void CheckNoBlockLeft() { KX_CHECK(kx_test::IbUtilBlocksLive() == 0); }
+
+// The P and L of a translation-file name: the numbers between the first
+// "_p$", the first "_l$" and the first ".ktb", in that order, each read by
+// `parseInt`.
+template <class ParseInt>
+std::optional<std::pair<int32_t, int32_t>> ModelTranslationName(std::string_view name, ParseInt parseInt) {
+  const size_t p = name.find("_p$"), l = name.find("_l$"), k = name.find(".ktb");
+  if (p == name.npos || l == name.npos || k == name.npos || l < p + 3 || k < l + 3) return std::nullopt;
+  const auto P = parseInt(name.substr(p + 3, l - p - 3)), L = parseInt(name.substr(l + 3, k - l - 3));
+  if (!P || !L) return std::nullopt;
+  return std::pair{*P, *L};
+}
 
 }  // namespace kx_fuzz

@@ -44,11 +44,7 @@ bool MatchesPattern(const std::string& name) {
 }
 
 std::optional<std::pair<int32_t, int32_t>> ModelName(std::string_view name) {
-  const size_t p = name.find("_p$"), l = name.find("_l$"), k = name.find(".ktb");
-  if (p == name.npos || l == name.npos || k == name.npos || l < p + 3 || k < l + 3) return std::nullopt;
-  const auto P = ModelInt(name.substr(p + 3, l - p - 3)), L = ModelInt(name.substr(l + 3, k - l - 3));
-  if (!P || !L) return std::nullopt;
-  return std::pair{*P, *L};
+  return kx_fuzz::ModelTranslationName(name, ModelInt);
 }
 
 // The line rules: a line feed ends a line, carriage returns are never part
