@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "udf/conversions.h"
 #include "udf/ib_util.h"
 
 namespace qir_udf_u8 {
@@ -24,6 +25,27 @@ template <class Work>
 char* StringResult(Work&& work) noexcept {
   try {
     return ib_util::AllocResultString(std::forward<Work>(work)());
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+// As StringResult, for work whose text is ANSI text (converted to UTF-8)
+// or wide text (encoded as UTF-8): the conversion writes straight into the
+// Result string, with no string in between.
+template <class Work>
+char* AnsiTextResult(Work&& work) noexcept {
+  try {
+    return AnsiToUtf8Result(std::forward<Work>(work)());
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+template <class Work>
+char* WideTextResult(Work&& work) noexcept {
+  try {
+    return Utf8EncodeResult(std::forward<Work>(work)());
   } catch (...) {
     return nullptr;
   }

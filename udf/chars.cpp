@@ -12,9 +12,7 @@ namespace {
 
 // One ANSI character converted to UTF-8: the control characters stay one
 // byte, a separator from 0x80 up becomes two or three.
-char* AnsiCharResult(char c) noexcept {
-  return StringResult([c] { return AnsiToUtf8(std::string(1, c)); });
-}
+char* AnsiCharResult(char c) noexcept { return AnsiToUtf8Result(std::string_view(&c, 1)); }
 
 }  // namespace
 

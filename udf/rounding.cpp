@@ -211,10 +211,7 @@ double UDF_Round_Up(const double* x, const int32_t* count) noexcept {
 }
 
 char* UDF_RoundStr(const double* x, const int32_t* count) noexcept {
-  return StringResult([&] {
-    const double r = UDF_Round(x, count);
-    return AnsiToUtf8(GeneralFormat15(r, platform::DecimalSeparator()));
-  });
+  return AnsiTextResult([&] { return GeneralFormat15(UDF_Round(x, count), platform::DecimalSeparator()); });
 }
 
 }  // namespace qir_udf_u8

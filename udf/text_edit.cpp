@@ -28,10 +28,23 @@ constexpr char kQuote = '\'';
 // the whole compared with "U", so "U " or "Unicode" do not count.
 bool IsModeU(std::string_view mode) noexcept { return mode.size() == 1 && (mode[0] == 'U' || mode[0] == 'u'); }
 
+// The text in apostrophes, each apostrophe in it doubled.
+std::string Quoted(std::string_view t) {
+  std::string quoted;
+  quoted.reserve(t.size() + 2);
+  quoted += kQuote;
+  for (char c : t) {
+    if (c == kQuote) quoted += kQuote;
+    quoted += c;
+  }
+  quoted += kQuote;
+  return quoted;
+}
+
 }  // namespace
 
 char* lrTrim(const char* text) noexcept {
-  return StringResult([text] {
+  return AnsiTextResult([text] {
     const std::string_view t = ArgText(text);
     size_t begin = 0;
     while (begin < t.size() && IsTrimmed(t[begin])) ++begin;
@@ -39,40 +52,28 @@ char* lrTrim(const char* text) noexcept {
     while (end > begin && IsTrimmed(t[end - 1])) --end;
     // Bytes from 0x21 up stay, the no-break space 0xA0 and every byte of a
     // UTF-8 sequence included; they are read as ANSI characters.
-    return AnsiToUtf8(t.substr(begin, end - begin));
+    return t.substr(begin, end - begin);
   });
 }
 
 char* udf_QuotedStrU(const char* text, const char* mode) noexcept {
-  return StringResult([text, mode] {
-    const std::string_view t = ArgText(text);
-    std::string quoted;
-    quoted.reserve(t.size() + 2);
-    quoted += kQuote;
-    for (char c : t) {
-      if (c == kQuote) quoted += kQuote;
-      quoted += c;
-    }
-    quoted += kQuote;
-    if (IsModeU(ArgText(mode))) return AnsiToUtf8(quoted);
-    return quoted;
-  });
+  const auto quote = [text] { return Quoted(ArgText(text)); };
+  if (IsModeU(ArgText(mode))) return AnsiTextResult(quote);
+  return StringResult(quote);
 }
 
 // Text that is not valid UTF-8 decodes to the empty text, whichever of the
 // three arguments it is: an empty text gives an empty result, an empty
 // pattern leaves the text as it is, an empty replacement deletes.
 char* UDF_StrReplace(const char* text, const char* pattern, const char* replacement) noexcept {
-  return StringResult([=] {
-    return AnsiToUtf8(platform::ReplaceAll(Utf8ToAnsi(ArgText(text)), Utf8ToAnsi(ArgText(pattern)),
-                                           Utf8ToAnsi(ArgText(replacement))));
+  return AnsiTextResult([=] {
+    return platform::ReplaceAll(Utf8ToAnsi(ArgText(text)), Utf8ToAnsi(ArgText(pattern)), Utf8ToAnsi(ArgText(replacement)));
   });
 }
 
 char* UDF_StrReplace_Utf8(const char* text, const char* pattern, const char* replacement) noexcept {
-  return StringResult([=] {
-    return Utf8Encode(platform::ReplaceAll(Utf8Decode(ArgText(text)), Utf8Decode(ArgText(pattern)),
-                                           Utf8Decode(ArgText(replacement))));
+  return WideTextResult([=] {
+    return platform::ReplaceAll(Utf8Decode(ArgText(text)), Utf8Decode(ArgText(pattern)), Utf8Decode(ArgText(replacement)));
   });
 }
 

@@ -16,7 +16,7 @@ namespace qir_udf_u8 {
 // write position advancing by the piece's length.  Four bytes per input
 // byte is the most a piece takes, so the buffer never needs to grow.
 char* udf_translit(const char* text) noexcept {
-  return StringResult([text] {
+  return AnsiTextResult([text] {
     const std::string ansi = Utf8ToAnsi(ArgText(text));
     std::string joined(ansi.size() * 4, '\0');
     char* out = joined.data();
@@ -25,7 +25,8 @@ char* udf_translit(const char* text) noexcept {
       std::memcpy(out, piece.text, sizeof piece.text);
       out += piece.size;
     }
-    return AnsiToUtf8(std::string_view(joined.data(), static_cast<size_t>(out - joined.data())));
+    joined.resize(static_cast<size_t>(out - joined.data()));
+    return joined;
   });
 }
 

@@ -11,16 +11,16 @@
 
 namespace qir_udf_u8 {
 char* UDF_Integer_In_Words(const int32_t* number) noexcept {
-  return StringResult([number] {
+  return AnsiTextResult([number] {
     std::string words;
     uQirRout::IntegerInWordsEn(static_cast<uint32_t>(IntArg(number)), words);
-    return AnsiToUtf8(words);
+    return words;
   });
 }
 
 // Mode 1 Russian (the gender read here alone), 2 English, 3 and 4 nothing.
 char* UDF_Integer_In_Words_New(const int32_t* number, const int32_t* gender, const int32_t* mode) noexcept {
-  return StringResult([=] {
+  return AnsiTextResult([=] {
     const uint32_t n = static_cast<uint32_t>(IntArg(number));
     const int32_t m = IntArg(mode);
     std::string words;
@@ -30,7 +30,7 @@ char* UDF_Integer_In_Words_New(const int32_t* number, const int32_t* gender, con
     if (m == 4) uQirRout::IntegerInWordsMode4(n, words);
     // Any other mode spells nothing either: the empty text, as 3 and 4 give,
     // rather than NULL, which a caller would have to tell from a failure.
-    return AnsiToUtf8(words);
+    return words;
   });
 }
 
