@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "tests/support/fake_ib_util.h"
+#include "udf/ib_util.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -103,6 +104,13 @@ inline Result TakeResult(char* block, bool nulInside = false) {
 
 // A result that must not be null: nothing in these targets runs out of
 // memory, so null would be a fault.
+// What of a text the server is handed: a text too long for it is cut as
+// ib_util::HandOverLength says.
+inline std::string HandedOver(std::string text) {
+  text.resize(ib_util::HandOverLength(text.size(), [&text](size_t i) { return text[i]; }));
+  return text;
+}
+
 inline std::string TakeText(char* block, bool nulInside = false) {
   Result r = TakeResult(block, nulInside);
   KX_CHECK(!r.isNull);

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "udf/ib_util.h"
 #include "udf/qir_udf_u8.h"
 
 using namespace qir_udf_u8;
@@ -29,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (total <= (1u << 16)) {
     std::string want;
     for (int32_t i = 0; i < count && !text.empty(); ++i) want += text;
-    // What the server cannot take is cut off so that it refuses the result.
-    want.resize(ib_util::HandOverLength(want.size(), [&want](size_t i) { return want[i]; }));
+    want = kx_fuzz::HandedOver(want);  // what the server cannot take is cut off
     KX_CHECK(kx_fuzz::TakeText(UDF_Test1(arg, &count)) == want);
     KX_CHECK(kx_fuzz::TakeText(UDF_Test2(arg, &count)) == want);
   }

@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // An overlong form of U+0000 (C0 80) decodes to a NUL, so both replaces
     // may hand out a text with a NUL inside; the server reads up to it.
     const std::string got = TakeText(UDF_StrReplace(t, p, r), true);
-    KX_CHECK(got == AnsiToUtf8(ModelReplace(ta, pa, ra)));
+    KX_CHECK(got == kx_fuzz::HandedOver(AnsiToUtf8(ModelReplace(ta, pa, ra))));
     KX_CHECK(kx_fuzz::IsStrictUtf8(got));
     // A pattern replaced by itself changes nothing but the conversions.
     KX_CHECK(TakeText(UDF_StrReplace(t, p, p), true) == AnsiToUtf8(ta));
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     const std::u16string tw = Utf8Decode(text), pw = Utf8Decode(pattern), rw = Utf8Decode(replacement);
     const std::string got = TakeText(UDF_StrReplace_Utf8(t, p, r), true);
-    KX_CHECK(got == Utf8Encode(ModelReplace(tw, pw, rw)));
+    KX_CHECK(got == kx_fuzz::HandedOver(Utf8Encode(ModelReplace(tw, pw, rw))));
     const std::string same = TakeText(UDF_StrReplace_Utf8(t, p, p), true);
     KX_CHECK(same == Utf8Encode(tw));
     // Text in the encoder's own form comes back byte for byte.
