@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -94,23 +95,10 @@ const PageTables& TablesSlow(uint32_t cp) {
       return *t;
     }
   }
-  // Unreachable with the converter's pages; still correct if it ever grows:
-  // a copy of the calling thread's own.
-  thread_local std::unique_ptr<PageTables> spare;
-  if (!spare || spare->codePage != cp) spare = built ? std::move(built) : BuildTables(cp);
-  return *spare;
+  // The converter has fewer pages than there are slots; were it ever to
+  // outgrow them, the call fails as for exhausted memory.
+  throw std::bad_alloc();
 }
-
-// Frees the tables when the module is unloaded (dlclose runs static
-// destructors), so that nothing of ours stays behind in the server's heap;
-// a call after it would simply build them again.
-struct TablesRelease {
-  ~TablesRelease() {
-    g_current.store(nullptr, std::memory_order_release);
-    for (auto& slot : g_slots) delete slot.exchange(nullptr, std::memory_order_acq_rel);
-  }
-};
-constinit TablesRelease g_tablesRelease;
 
 // The tables of the process's ANSI page as it is now (tests switch it).
 inline const PageTables& Tables() {
@@ -391,6 +379,11 @@ char* ServerBlock(size_t length) noexcept {
 }
 
 }  // namespace
+
+void ReleaseConversionTables() noexcept {
+  g_current.store(nullptr, std::memory_order_release);
+  for (auto& slot : g_slots) delete slot.exchange(nullptr, std::memory_order_acq_rel);
+}
 
 std::string AnsiToUtf8(std::string_view ansi) {
   const PageTables& t = Tables();

@@ -38,6 +38,11 @@ std::string AnsiToUtf8(std::string_view ansi);
 char* AnsiToUtf8Result(std::string_view ansi) noexcept;
 char* Utf8EncodeResult(std::u16string_view wide) noexcept;
 
+// Frees the per-page tables the conversions build on first use; part of
+// the unit's finalisation, so that nothing of ours stays in the server's
+// heap after unload.  A conversion after it builds them again.
+void ReleaseConversionTables() noexcept;
+
 // A string argument up to its first NUL; a null pointer reads as the empty
 // text.  The view borrows the server's bytes for the length of the call.
 inline std::string_view ArgText(const char* arg) noexcept {
