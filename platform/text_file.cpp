@@ -146,11 +146,11 @@ bool TextFile::Fill() {
 //
 // What the check can see: every change of size, and any write or truncation
 // during the read whose time stamp differs from the file's last one before
-// the open.  Linux stamps files from a coarse clock (a few milliseconds per
-// tick), and some file systems keep coarser times still (FAT two seconds,
-// others one), so a same-size rewrite that lands within the same tick as the
-// change before the open goes unseen; on such a file system a rewrite of the
-// same size soon after the last one may pass.  The change time cannot be set
+// the open.  Linux stamps files from a coarse clock (a tick of a few
+// milliseconds), and some file systems keep coarser times still (FAT two
+// seconds, others one), so a rewrite of the same size that lands within the
+// same tick as the file's change before the open goes unseen: the coarser
+// the stamps, the longer that window.  The change time cannot be set
 // back by a writer, so restoring the modification time (touch -r, cp -p)
 // does not hide a change; a change of the file's status alone (chmod)
 // counts as a change as well.  The one exception is the link count: when it
