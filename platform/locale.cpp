@@ -15,6 +15,29 @@ namespace {
 char g_decimal = '.';
 char g_thousand = ',';
 
+// Unicode's space separators, the general category Zs: these 17 characters
+// since Unicode 6.3 moved U+180E out of it, all in the BMP.  They are the
+// blanks a locale may put between digit groups, such as glibc's narrow
+// no-break space U+202F.  Zs rather than every white-space character: a line
+// or paragraph separator, a tab or the zero-width space (a format character)
+// is no blank a reader sees between digits, so such a separator takes the
+// fallback like any other character the page lacks.
+bool IsUnicodeSpace(char16_t u) {
+  return u == 0x0020 || u == 0x00A0 || u == 0x1680 || (u >= 0x2000 && u <= 0x200A) || u == 0x202F ||
+         u == 0x205F || u == 0x3000;
+}
+
+// The page's own byte for `u`, or -1 when it has none: a byte that does not
+// convert back to `u` is the best fit's substitute or the default
+// character, another character's place.
+int OwnAnsiByte(char16_t u) {
+  char byte;
+  char16_t back;
+  if (WideCharToMultiByte(kCpAcp, &u, 1, &byte, 1) != 1) return -1;
+  if (MultiByteToWideChar(kCpAcp, &byte, 1, &back, 1) != 1 || back != u) return -1;
+  return static_cast<unsigned char>(byte);
+}
+
 }  // namespace
 
 char SeparatorFromAnsi(std::string_view ansiValue, char fallback) {
@@ -40,9 +63,23 @@ std::string_view LocaleValueToAnsi(const char* value, const char* codeset, char 
   iconv_close(cd);
   if (rc == static_cast<size_t>(-1) || inLeft != 0) return kTooLong;
   int units = static_cast<int>((sizeof wide - outLeft) / sizeof(char16_t));
-  int n = WideCharToMultiByte(kCpAcp, wide, units, buffer, sizeof buffer);
-  if (n <= 0) return kTooLong;
-  return std::string_view(buffer, static_cast<size_t>(n));
+  // One byte per unit on a single-byte page; `wide` holds no more units
+  // than `buffer` has bytes.
+  static_assert(sizeof wide / sizeof wide[0] <= sizeof buffer);
+  for (int i = 0; i < units; ++i) {
+    int byte = OwnAnsiByte(wide[i]);
+    if (byte < 0) {
+      // The page has no place of its own for it.  A blank stays a blank:
+      // the page's no-break space, else the plain one.  Any other character
+      // has no stand-in that means the same, so the value counts as one that
+      // does not fit and the separator takes its fallback.
+      if (!IsUnicodeSpace(wide[i])) return kTooLong;
+      byte = OwnAnsiByte(0x00A0);
+      if (byte < 0) byte = ' ';
+    }
+    buffer[i] = static_cast<char>(byte);
+  }
+  return std::string_view(buffer, static_cast<size_t>(units));
 }
 
 void InitLocaleSeparators() {

@@ -22,7 +22,13 @@ char SeparatorFromAnsi(std::string_view ansiValue, char fallback);
 
 // A locale value in the locale's character set (`codeset`, as nl_langinfo
 // names it) as ANSI text; a value that cannot be converted counts as one
-// that does not fit (two bytes).
+// that does not fit (two bytes).  A character the ANSI page has no place of
+// its own for (one its best fit would replace, or its default character) is
+// never handed on as that replacement: a Unicode space becomes the page's
+// no-break space U+00A0, or the blank where the page lacks that too, and
+// any other such character makes the value one that does not fit.  (For
+// the Russian locale, whose glibc thousands separator is the narrow
+// no-break space U+202F, Windows itself reports U+00A0.)
 std::string_view LocaleValueToAnsi(const char* value, const char* codeset, char (&buffer)[8]);
 
 // For tests: set both separators directly.

@@ -16,8 +16,10 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace platform {
 
@@ -40,7 +42,10 @@ class TextFile {
 
   // Reads the next line into `line` (without its line end).  False when the
   // data has ended; `line` is then empty.  Throws std::system_error when
-  // reading fails.
+  // reading fails, and also, with the code FileChangedWhileRead(), when the
+  // data has ended and the file turns out to have changed since it was
+  // opened (see text_file.cpp for what that check can and cannot see):
+  // lines read from it may be cut or mixed from two versions.
   bool ReadLine(std::string& line);
 
   // Closes the file; throws std::system_error when closing fails.  The
@@ -51,12 +56,33 @@ class TextFile {
   // Refills the buffer; false at the end of the file.
   bool Fill();
 
+  // The data has ended: fails when the file changed since it was opened.
+  // `wholeFile`: the end of the file was read (not a byte 26 before it).
+  void CheckUnchanged(bool wholeFile);
+
   int fd_ = -1;
   std::string path_;
+  // The file as it was opened, and the bytes read from it since.
+  long long size_ = 0;
+  std::timespec mtime_{};
+  std::timespec ctime_{};
+  unsigned long long nlink_ = 0;
+  long long bytesRead_ = 0;
   std::unique_ptr<char[]> buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;  // the data has ended: end of file or a byte 26 at a line start
 };
+
+// The error code of a file that changed while it was read: its message says
+// so, and the std::system_error names the file.
+std::error_code FileChangedWhileRead();
+
+// For tests only: called after every read(2) of a block with the path and
+// the byte count it gave (0 at the end of the file), so that a test can
+// change the file between two reads.  Null (the default) calls nothing.
+// Set it only while no file is being read.
+using AfterBlockReadHook = void (*)(const std::string& path, std::size_t bytes);
+void SetAfterBlockReadHookForTests(AfterBlockReadHook hook);
 
 }  // namespace platform

@@ -9,7 +9,8 @@ apt-get install -y --no-install-recommends \
   libgtest-dev libbenchmark-dev \
   firebird3.0-server-core firebird3.0-utils firebird-dev libib-util libfbclient2 \
   locales clang libclang-rt-14-dev
-for l in "de_DE.UTF-8 UTF-8" "ru_RU.UTF-8 UTF-8" "fr_FR.UTF-8 UTF-8" "ru_RU.CP1251 CP1251"; do
+for l in "de_DE.UTF-8 UTF-8" "ru_RU.UTF-8 UTF-8" "fr_FR.UTF-8 UTF-8" "ru_RU.CP1251 CP1251" \
+         "ps_AF.UTF-8 UTF-8"; do
   grep -qx "$l" /etc/locale.gen 2>/dev/null || echo "$l" >> /etc/locale.gen
 done
 locale-gen >/dev/null

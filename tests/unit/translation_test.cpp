@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include "platform/dir_search.h"
@@ -293,6 +295,150 @@ TEST(TransTextFile, WhatCannotBeOpenedAsAFile) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// A file changed under the reader.  The reader's test hook runs after each
+// read(2) of a block and here changes the file once, at the first read
+// that `when` picks: one that gave data (after the first block) or the one
+// that found the end; of the file whose path ends in `target`, if given.
+
+enum class When { kAfterFirstBlock, kAtTheEnd };
+
+struct ChangeUnderReader {
+  static inline When when;
+  static inline void (*change)(const std::string& path) = nullptr;
+  static inline std::string target;
+  static void Hook(const std::string& path, std::size_t bytes) {
+    if (!change || (when == When::kAtTheEnd) != (bytes == 0) || !path.ends_with(target)) return;
+    auto c = change;
+    change = nullptr;  // once
+    c(path);
+  }
+  ChangeUnderReader(When w, void (*c)(const std::string&), std::string t = "") {
+    when = w;
+    change = c;
+    target = std::move(t);
+    platform::SetAfterBlockReadHookForTests(Hook);
+  }
+  ~ChangeUnderReader() {
+    platform::SetAfterBlockReadHookForTests(nullptr);
+    change = nullptr;
+  }
+};
+
+void WriteAt(const std::string& path, int flags, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | flags);
+  ASSERT_GE(fd, 0) << path;
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::close(fd);
+}
+
+// The ways a file is rewritten in place: truncated and written again in
+// part, extended, and changed at the same size, where only the times tell.
+void Truncate(const std::string& path) { WriteAt(path, O_TRUNC, "1\x06" "cut\n"); }
+void Grow(const std::string& path) { WriteAt(path, O_APPEND, "9\x06" "more\n"); }
+void SameSize(const std::string& path) { WriteAt(path, 0, "2"); }  // the first key, 1, becomes 2
+void SameSizeMtimeBack(const std::string& path) {
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  SameSize(path);
+  const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};  // as touch -r would; the change time stays new
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+void RenameANewOneOver(const std::string& path) {
+  std::ofstream(path + ".new", std::ios::binary) << "1\x06" "new\n";
+  ASSERT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0);
+}
+
+// Waits until a change made now gets another change time than the file's
+// present one: file systems stamp times from a coarse clock, and a test
+// that rewrites a file within the same tick would see nothing to tell.
+void WaitPastChangeTime(const std::string& path) {
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  for (int i = 0; i < 2000; ++i) {
+    timespec now;
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    if (now.tv_sec > st.st_ctim.tv_sec || (now.tv_sec == st.st_ctim.tv_sec && now.tv_nsec > st.st_ctim.tv_nsec))
+      return;
+    ::usleep(1000);
+  }
+  FAIL() << "the clock did not pass the change time of " << path;
+}
+
+// The file's lines, or the error code reading them threw.
+std::variant<std::vector<std::string>, std::error_code> TryReadLines(const std::string& path) {
+  try {
+    return ReadLines(path);
+  } catch (const std::system_error& e) {
+    return e.code();
+  }
+}
+
+TEST(TransTextFile, AFileChangedWhileItIsReadFails) {
+  std::string big;  // three blocks of 64 KiB and a part
+  for (int key = 1; big.size() < 200000; ++key) big += std::to_string(key) + "\x06" + std::string(100, 't') + "\n";
+  const std::string small = "1\x06one\n2\x06two\n";
+  const struct {
+    const char* what;
+    void (*change)(const std::string&);
+    When when;
+  } changes[] = {
+      {"truncated", Truncate, When::kAfterFirstBlock},
+      {"truncated at the end", Truncate, When::kAtTheEnd},
+      {"grown", Grow, When::kAfterFirstBlock},
+      {"grown at the end", Grow, When::kAtTheEnd},
+      {"same size", SameSize, When::kAfterFirstBlock},
+      {"same size at the end", SameSize, When::kAtTheEnd},
+      {"same size, modification time put back", SameSizeMtimeBack, When::kAfterFirstBlock},
+  };
+  ScratchDir dir;
+  const std::string path = dir.path() + "f";
+  for (const std::string* contents : {&small, static_cast<const std::string*>(&big)}) {
+    for (const auto& c : changes) {
+      dir.Write("f", *contents);
+      WaitPastChangeTime(path);
+      ChangeUnderReader hook(c.when, c.change);
+      const auto got = TryReadLines(path);
+      ASSERT_TRUE(std::holds_alternative<std::error_code>(got)) << c.what << ", " << contents->size() << " bytes";
+      EXPECT_EQ(std::get<std::error_code>(got), platform::FileChangedWhileRead()) << c.what;
+    }
+  }
+  // A byte 26 ends the data before the end of the file: the times still tell.
+  dir.Write("f", "1\x06one\n\x1A" "2\x06two\n");
+  WaitPastChangeTime(path);
+  {
+    ChangeUnderReader hook(When::kAfterFirstBlock, SameSize);
+    const auto got = TryReadLines(path);
+    ASSERT_TRUE(std::holds_alternative<std::error_code>(got));
+    EXPECT_EQ(std::get<std::error_code>(got), platform::FileChangedWhileRead());
+  }
+  // A file whose size says nothing of its contents fails the same way: the
+  // bytes read differ from the size.
+  const auto proc = TryReadLines("/proc/self/status");
+  ASSERT_TRUE(std::holds_alternative<std::error_code>(proc));
+  EXPECT_EQ(std::get<std::error_code>(proc), platform::FileChangedWhileRead());
+}
+
+TEST(TransTextFile, WhatIsNoChange) {
+  ScratchDir dir;
+  const std::string path = dir.path() + "f";
+  using V = std::vector<std::string>;
+  // The hook itself changes nothing.
+  dir.Write("f", "1\x06one\n");
+  {
+    ChangeUnderReader hook(When::kAfterFirstBlock, [](const std::string&) {});
+    EXPECT_EQ(TryReadLines(path), (std::variant<V, std::error_code>(V{"1\x06one"})));
+  }
+  // A new file renamed over the old one, the replacement the README asks
+  // for: the open file is still the old one, read whole.
+  for (When when : {When::kAfterFirstBlock, When::kAtTheEnd}) {
+    dir.Write("f", "1\x06old\n2\x06old\n");
+    ChangeUnderReader hook(when, RenameANewOneOver);
+    EXPECT_EQ(TryReadLines(path), (std::variant<V, std::error_code>(V{"1\x06old", "2\x06old"})));
+    EXPECT_EQ(TryReadLines(path), (std::variant<V, std::error_code>(V{"1\x06new"})));
+  }
+}
+
 // Removes `name` under the directory `parent` with everything in it,
 // relative to descriptors, so that no path grows past PATH_MAX.
 void RemoveTreeAt(int parent, const char* name) {
@@ -499,6 +645,24 @@ TEST(TransLoad, AnyMalformedFileFailsTheWholeLoad) {
     fs::create_symlink(dir.path() + "gone", dir.path() + "udf_trans_p$1_l$1.ktb");  // removed since
     TranslationTables t;
     EXPECT_THROW(qir_udf_u8::LoadTranslationDirectory(dir.path(), t), std::system_error);
+  }
+}
+
+// As for a file that cannot be read: the start-up fails, with a one-line
+// message that names the file.
+TEST(TransLoad, AFileChangedWhileItIsLoadedFailsTheLoad) {
+  ScratchDir dir;
+  dir.Write("udf_trans_p$1_l$1.ktb", "1\x06one\n");
+  dir.Write("udf_trans_p$1_l$2.ktb", "1\x06one\n2\x06two\n");
+  ChangeUnderReader hook(When::kAfterFirstBlock, Truncate, "udf_trans_p$1_l$2.ktb");
+  TranslationTables t;
+  try {
+    qir_udf_u8::LoadTranslationDirectory(dir.path(), t);
+    ADD_FAILURE() << "the load succeeded";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code(), platform::FileChangedWhileRead());
+    const std::string what = e.what();
+    EXPECT_EQ(what, "cannot read " + dir.path() + "udf_trans_p$1_l$2.ktb: the file changed while it was read");
   }
 }
 
