@@ -40,15 +40,16 @@ constexpr platform::Unit kUnits[] = {
 //
 // openlog() sets the ident for the whole process, and the host's own lines
 // carry the host's ident.  Firebird (firebird, fbguard, libfbclient and the
-// engine) calls syslog() but never openlog(), so its lines go out under the
-// default ident, the program's name; closelog() right after our one line
-// puts that default back.  glibc keeps openlog()'s options past closelog(),
-// so none are given: LOG_PID would add a process id to every later line of
-// the server's.  The journal records each line's process id anyway.  For
-// the moment between openlog() and closelog() a line another thread of the
-// host logs carries our ident; a host that chose an ident of its own with
-// openlog() falls back to the default one afterwards.  Both are rare enough
-// (a failed start-up) to be worth the named line.
+// engine, as `nm -D` shows them in 3.0.11) calls syslog() but never
+// openlog(), so its lines go out under the default ident, the program's
+// name; closelog() right after our one line puts that default back.  glibc
+// keeps openlog()'s options past closelog(), so none are given: LOG_PID
+// would add a process id to every later line of the server's.  The journal
+// records each line's process id anyway.  For the moment between openlog()
+// and closelog() a line another thread of the host logs carries our ident,
+// and a host that chose an ident of its own with openlog() falls back to the
+// default one afterwards; both are rare enough (a failed start-up) to be
+// worth a line under a name of its own.
 void LogStartUpFailure(const char* reason) noexcept {
   ::openlog("KX_UDF_u8", 0, LOG_USER);
   ::syslog(LOG_USER | LOG_ERR, "start-up failed: %s", reason);

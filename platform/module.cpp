@@ -87,7 +87,7 @@ class ReasonBuffer {
   static constexpr char kCut[] = "...";
 
   void Put(const char* piece, std::size_t n) {
-    // Room is kept for the mark of a cut until the end is in sight.
+    // Room for the mark of a cut is always kept.
     if (len_ + n + sizeof kCut > kReasonSize) {
       std::memcpy(out_ + len_, kCut, sizeof kCut);
       len_ += sizeof kCut - 1;
