@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/codepage_tables.h"
+#include "platform/module.h"
 
 namespace platform {
 namespace {
@@ -196,8 +197,8 @@ void InitCodePages() {
     if (cp <= 0xFFFF) cp = cp * 10 + static_cast<uint32_t>(*p - '0');  // stays > 0xFFFF once there
   }
   if (!number || !SetAnsiCodePage(cp)) {
-    throw std::runtime_error(std::string("KX_UDF_ANSI_CODEPAGE=\"") + value +
-                             "\" is not a single-byte code page this library has (such as 1251, 1252 or 866)");
+    throw std::runtime_error("KX_UDF_ANSI_CODEPAGE=" + QuotedForReason(value) +
+                             " is not a single-byte code page this library has (such as 1251, 1252 or 866)");
   }
 }
 

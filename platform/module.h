@@ -7,7 +7,10 @@
 // ever delivered.
 #pragma once
 
+#include <cstddef>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -31,10 +34,18 @@ using DllProcHook = void (*)(int reason);
 void SetDllProc(DllProcHook hook);
 DllProcHook GetDllProc();
 
+// Where a failed start-up's reason goes: one line of text without a line
+// end (no control byte, valid UTF-8), at most kReasonSize - 1 bytes.
+using StartUpReport = void (*)(const char* reason) noexcept;
+inline constexpr std::size_t kReasonSize = 1024;
+
 // Runs the initialisations in table order.  When one throws, the units
 // initialised so far, the failing one included, are finalised in reverse
 // order and the start-up fails: false, and the module stays unusable.
-bool StartModule(std::span<const Unit> units) noexcept;
+// `report`, when given, then receives the reason: the failure's own text
+// (what() of a std::exception), "out of memory ..." for std::bad_alloc.
+// Building the reason allocates nothing.
+bool StartModule(std::span<const Unit> units, StartUpReport report = nullptr) noexcept;
 
 // Process detach: the notification hook with kDllProcessDetach, then every
 // finalisation in reverse order.  Does nothing unless StartModule succeeded.
@@ -43,5 +54,13 @@ void StopModule(std::span<const Unit> units) noexcept;
 // True between a successful StartModule and StopModule: only then may the
 // server bind an entry point.
 bool ModuleUsable() noexcept;
+
+// A text the administrator wrote (a variable's value, a key, a number in a
+// file name), for a start-up failure's message: in double quotes, at most
+// kQuotedBytes bytes of it, each byte outside printable ASCII as \xNN and
+// `"` and `\` escaped, so that a blank, a byte-order mark or a control
+// byte shows.  A longer text is followed by "... (N bytes)".
+inline constexpr std::size_t kQuotedBytes = 32;
+std::string QuotedForReason(std::string_view text);
 
 }  // namespace platform

@@ -109,7 +109,8 @@ TextFile::TextFile(const std::string& path) : path_(path), buffer_(new char[kBuf
   if (error != 0) {
     ::close(fd_);
     fd_ = -1;
-    ThrowErrno(error, "cannot open " + path + " as a file");
+    // fstat never fails with EISDIR or EINVAL: those two are the refusals.
+    ThrowErrno(error, "cannot open " + path + (error == EISDIR || error == EINVAL ? ": not a regular file" : ""));
   }
   size_ = static_cast<long long>(st.st_size);
   mtime_ = st.st_mtim;

@@ -8,6 +8,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "platform/dir_search.h"
 #include "platform/exe_path.h"
@@ -149,21 +150,58 @@ std::optional<int32_t> StrToIntStrict(std::string_view text) noexcept {
   return static_cast<int32_t>(negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value));
 }
 
-std::optional<FileNumbers> ParseTranslationFileName(std::string_view name) noexcept {
+namespace {
+
+// P and L from a file name.  When the name gives none and `why` is not
+// null, *why says what is wrong with it; only then can this throw.
+std::optional<FileNumbers> ReadFileNumbers(std::string_view name, std::string* why) {
+  auto fail = [why](std::string reason) -> std::optional<FileNumbers> {
+    *why = std::move(reason);
+    return std::nullopt;
+  };
   // The first occurrence of each marker, in small letters only, though the
   // search found the name without regard to case.
   const std::size_t p = name.find("_p$");
   const std::size_t l = name.find("_l$");
   const std::size_t k = name.find(".ktb");
-  if (p == std::string_view::npos || l == std::string_view::npos || k == std::string_view::npos)
-    return std::nullopt;
+  if (p == std::string_view::npos || l == std::string_view::npos || k == std::string_view::npos) {
+    if (!why) return std::nullopt;
+    const char* missing = p == std::string_view::npos ? "_p$" : l == std::string_view::npos ? "_l$" : ".ktb";
+    return fail(std::string("no \"") + missing + "\" (in small letters) in the name");
+  }
   const std::size_t pStart = p + 3, lStart = l + 3;
   // Out of order: the number text would run backwards, which reads as none.
-  if (l < pStart || k < lStart) return std::nullopt;
-  const auto P = StrToIntStrict(name.substr(pStart, l - pStart));
-  const auto L = StrToIntStrict(name.substr(lStart, k - lStart));
-  if (!P || !L) return std::nullopt;
+  if (l < pStart || k < lStart) {
+    if (!why) return std::nullopt;
+    return fail(l < pStart ? "\"_l$\" before \"_p$\" in the name" : "\".ktb\" before \"_l$\" in the name");
+  }
+  const std::string_view pText = name.substr(pStart, l - pStart), lText = name.substr(lStart, k - lStart);
+  const auto P = StrToIntStrict(pText);
+  const auto L = StrToIntStrict(lText);
+  if (!P || !L) {
+    if (!why) return std::nullopt;
+    return fail(!P ? "P " + platform::QuotedForReason(pText) + " is not an integer text"
+                   : "L " + platform::QuotedForReason(lText) + " is not an integer text");
+  }
   return FileNumbers{*P, *L};
+}
+
+// What is wrong with a line that ParseTranslationLine refused.
+std::string LineProblem(std::string_view line) {
+  if (line.empty()) return "empty line";
+  const std::size_t sep = line.find(kSeparator);
+  if (sep == std::string_view::npos) return "no separator (byte 6)";
+  return "key " + platform::QuotedForReason(line.substr(0, sep)) + " is not an integer text";
+}
+
+std::string AtLine(const TFiles& file, long lineNumber) {
+  return std::string(file.FileName) + " line " + std::to_string(lineNumber) + ": ";
+}
+
+}  // namespace
+
+std::optional<FileNumbers> ParseTranslationFileName(std::string_view name) noexcept {
+  return ReadFileNumbers(name, nullptr);
 }
 
 std::optional<TranslationLine> ParseTranslationLine(std::string_view line) noexcept {
@@ -180,10 +218,11 @@ std::optional<TranslationLine> ParseTranslationLine(std::string_view line) noexc
 void FindTranslationFiles(const std::string& Dir, std::vector<TFiles>& Files) {
   Files.clear();
   for (const std::string& name : platform::FindMatchingEntries(Dir, kFilePattern)) {
-    const auto numbers = ParseTranslationFileName(name);
-    if (!numbers) throw TranslationError("translation file name without valid numbers: " + name);
+    std::string why;
+    const auto numbers = ReadFileNumbers(name, &why);
+    if (!numbers) throw TranslationError(name + ": " + why);
     // A Linux name never exceeds 255 bytes, so it is always used whole.
-    if (name.size() >= sizeof(TFiles::FileName)) throw TranslationError("translation file name too long: " + name);
+    if (name.size() >= sizeof(TFiles::FileName)) throw TranslationError(name + ": name longer than 255 bytes");
     TFiles f{};
     f.P = numbers->P;
     f.L = numbers->L;
@@ -214,12 +253,10 @@ void LoadTranslationDirectory(const std::string& Dir, TranslationTables& tables)
     while (TransFile.ReadLine(TransLine)) {
       ++lineNumber;
       const auto line = ParseTranslationLine(TransLine);
-      if (!line)
-        throw TranslationError(std::string(file.FileName) + ", line " + std::to_string(lineNumber) +
-                               ": no integer key before the separator");
+      if (!line) throw TranslationError(AtLine(file, lineNumber) + LineProblem(TransLine));
       // Indexes are signed 32-bit: a line beyond that could not be found.
       if (tables.EntryCount == std::numeric_limits<int32_t>::max())
-        throw TranslationError("more translation lines than a table can index");
+        throw TranslationError(AtLine(file, lineNumber) + "more than 2147483647 lines in all the translation files");
       tables.TransEntries.push_back(TTransEntry{line->Key, file.P, file.L, tables.Texts.Add(line->Text)});
       ++tables.EntryCount;
     }

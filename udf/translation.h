@@ -42,7 +42,10 @@ struct TTransEntry {
   const char* Text;  // NUL-terminated, owned by the tables' TextArena
 };
 
-// A malformed translation file or file name.
+// A malformed translation file or file name.  Its message names the file,
+// the line for a malformed line, and what is wrong, e.g.
+// `udf_trans_p$5_l$5.ktb line 2: empty line`; the texts it quotes from the
+// file come escaped, while the file name stands as it is.
 class TranslationError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

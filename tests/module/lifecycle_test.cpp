@@ -43,7 +43,7 @@ TEST(ModuleExports, ImportsIbUtilMallocFromLibIbUtil) {
   EXPECT_NE(out.find("libib_util.so"), std::string::npos) << out;
 }
 
-TEST(ModuleLifecycle, GoodStartUpBindsEveryEntryPoint) {
+TEST(ModuleLifecycle, GoodStartUpBindsEveryEntryPointAndLogsNothing) {
   kx_test::ProbeRun run{kx_test::ScratchDir("good"), {}, {}, {{"KX_UDF_ANSI_CODEPAGE", ""}}};
   std::string out = kx_test::RunProbe(run,
                                       "bound\n"
@@ -51,16 +51,32 @@ TEST(ModuleLifecycle, GoodStartUpBindsEveryEntryPoint) {
                                       "call s UDF_GetChar_13\n"
                                       "call k UDF_Trans i:1 i:1 i:1\n"
                                       "unload\n");
+  // Any call of openlog, syslog or closelog would print a line of its own.
   EXPECT_EQ(out, "loaded\nbound 38 unbound none\n41\n0D\n-\nunloaded\n");
 }
 
-TEST(ModuleLifecycle, FailedStartUpBindsNothing) {
-  for (const char* bad : {"abc", "65001", "932", "99999", "1251x", " "}) {
-    kx_test::ProbeRun run{kx_test::ScratchDir("bad"), {}, {}, {{"KX_UDF_ANSI_CODEPAGE", bad}}};
+TEST(ModuleLifecycle, AnInvalidCodePageBindsNothingAndLogsTheValue) {
+  const std::string kWhy = " is not a single-byte code page this library has (such as 1251, 1252 or 866)";
+  const struct {
+    const char* value;
+    std::string quoted;
+  } cases[] = {
+      {"abc", "\"abc\""},
+      {"65001", "\"65001\""},
+      {"932", "\"932\""},
+      {"99999", "\"99999\""},
+      {"1251x", "\"1251x\""},
+      {" ", "\" \""},
+      {"12\n51", "\"12\\x0A51\""},  // one line in the log all the same
+      {"1251111111111111111111111111111111111111", "\"12511111111111111111111111111111\"... (40 bytes)"},
+  };
+  for (const auto& c : cases) {
+    kx_test::ProbeRun run{kx_test::ScratchDir("bad"), {}, {}, {{"KX_UDF_ANSI_CODEPAGE", c.value}}};
     std::string out = kx_test::RunProbe(run, "bound\ncall s UDF_GetChar i:65\nunload\n");
-    EXPECT_EQ(out.substr(0, 17), "loaded\nbound 0 un") << bad;
-    EXPECT_NE(out.find("unbound UDF_GetChar\n"), std::string::npos) << bad << "\n" << out;
-    EXPECT_NE(out.find("unloaded\n"), std::string::npos) << bad;
+    EXPECT_EQ(out, kx_test::FailedStartUp("KX_UDF_ANSI_CODEPAGE=" + c.quoted + kWhy) +
+                       "unbound UDF_GetChar\n"
+                       "unloaded\n")
+        << c.value;
   }
 }
 

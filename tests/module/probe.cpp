@@ -8,8 +8,17 @@
 //                             i (32-bit integer), d (double);
 //                             ARG: i:N, d:X, s:HEX (bytes), n (null pointer)
 //   unload                    dlclose the module
+//
+// The probe also stands in for the system log: its own openlog, syslog and
+// closelog (exported, so the module binds to them rather than to the C
+// library's) print one line per call, in order with the other output:
+//
+//   openlog IDENT OPTION FACILITY
+//   syslog PRIORITY IDENT: MESSAGE   (IDENT as the last openlog set it, else "-")
+//   closelog
 #include <dlfcn.h>
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +51,42 @@ std::string FromHex(const std::string& hex) {
   return out;
 }
 
+const char* g_ident = nullptr;
+
+void PrintLogLine(int priority, const char* format, va_list args) {
+  char message[4096];
+  std::vsnprintf(message, sizeof message, format, args);
+  std::printf("syslog %d %s: %s\n", priority, g_ident ? g_ident : "-", message);
+}
+
 }  // namespace
+
+#define KX_LOG_API extern "C" __attribute__((visibility("default")))
+
+KX_LOG_API void openlog(const char* ident, int option, int facility) {
+  g_ident = ident;
+  std::printf("openlog %s %d %d\n", ident ? ident : "-", option, facility);
+}
+
+KX_LOG_API void closelog() {
+  g_ident = nullptr;
+  std::printf("closelog\n");
+}
+
+KX_LOG_API void syslog(int priority, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  PrintLogLine(priority, format, args);
+  va_end(args);
+}
+
+// What a call of syslog becomes when the module is built with _FORTIFY_SOURCE.
+KX_LOG_API void __syslog_chk(int priority, int, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  PrintLogLine(priority, format, args);
+  va_end(args);
+}
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,6 +1,8 @@
 #include "tests/module/probe_driver.h"
 
+#include <grp.h>
 #include <sys/wait.h>
+#include <syslog.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+#include "QIR_UDF1_exports.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +43,10 @@ std::string RunProbe(const ProbeRun& run, const std::string& commands) {
       else setenv(k.c_str(), v.c_str(), 1);
     }
     if (!freopen(in.c_str(), "r", stdin) || !freopen(out.c_str(), "w", stdout)) _exit(120);
+    if (run.unprivileged && geteuid() == 0) {
+      constexpr uid_t kNobody = 65534;
+      if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(122);
+    }
     execl(probe.c_str(), probe.c_str(), KX_MODULE_PATH, static_cast<char*>(nullptr));
     _exit(121);
   }
@@ -49,6 +57,16 @@ std::string RunProbe(const ProbeRun& run, const std::string& commands) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     text += "probe exit status " + std::to_string(status) + "\n";
   return text;
+}
+
+std::string FailedStartUp(const std::string& reason) {
+#define KX_UNBOUND(n) " " #n
+  return "openlog KX_UDF_u8 0 " + std::to_string(LOG_USER) + "\n" +
+         "syslog " + std::to_string(LOG_USER | LOG_ERR) + " KX_UDF_u8: start-up failed: " + reason + "\n" +
+         "closelog\n"
+         "loaded\n"
+         "bound 0 unbound" KX_UDF_ENTRY_POINTS(KX_UNBOUND) "\n";
+#undef KX_UNBOUND
 }
 
 }  // namespace kx_test

@@ -14,6 +14,7 @@ struct ProbeRun {
   std::map<std::string, std::string> files;       // name -> bytes, put beside the probe
   std::vector<std::string> directories;           // subdirectories to make there
   std::map<std::string, std::string> env;         // extra environment ("" value: unset)
+  bool unprivileged = false;                      // run as the user nobody when started as root
 };
 
 // The probe's output, one line per command after its first line ("loaded"
@@ -22,5 +23,9 @@ std::string RunProbe(const ProbeRun& run, const std::string& commands);
 
 // A fresh scratch directory for the named test.
 std::string ScratchDir(const std::string& name);
+
+// What the probe prints for a start-up that failed for `reason`, up to its
+// first command: the system-log calls, "loaded", and the answer to "bound".
+std::string FailedStartUp(const std::string& reason);
 
 }  // namespace kx_test

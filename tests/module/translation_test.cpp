@@ -66,42 +66,53 @@ TEST(TransModule, NoFilesMeansEveryLookUpIsEmpty) {
   EXPECT_EQ(out, "loaded\nbound 38 unbound none\n-\n-\n-\n-\n-\n-\n-\n-\n-\n41\nunloaded\n");
 }
 
-TEST(TransModule, AnyBadFileKeepsEveryEntryPointUnbound) {
-  enum Kind { kFile, kDirectory, kFifo, kDanglingLink, kUnreadable };
+// Every bad entry fails the start-up, binds nothing and logs its reason.
+TEST(TransModule, AnyBadFileKeepsEveryEntryPointUnboundAndLogsWhy) {
+  enum Kind { kFile, kDirectory, kFifo, kLink, kUnreadable };
+  const std::string dir = fs::canonical(kx_test::ScratchDir("trans_bad")).string() + "/";
+  const std::string bad = "udf_trans_p$1_l$3.ktb";
   const struct {
     const char* what;
     Kind kind;
     std::string name;
-    std::string bytes;
+    std::string bytes;  // the contents, or a link's target
+    std::string reason;
   } cases[] = {
-      {"malformed name", kFile, "udf_trans_notes.ktb", "1\x06x\n"},
-      {"markers in capitals", kFile, "UDF_TRANS_P$1_L$2.KTB", "1\x06x\n"},
-      {"malformed line", kFile, "udf_trans_p$1_l$3.ktb", "1\x06x\nno separator\n"},
-      {"byte-order mark", kFile, "udf_trans_p$1_l$3.ktb", "\xEF\xBB\xBF" "1\x06x\n"},
-      {"empty last line", kFile, "udf_trans_p$1_l$3.ktb", "1\x06x\n\n"},
-      {"directory named like a file", kDirectory, "udf_trans_p$1_l$3.ktb", ""},
-      {"named pipe", kFifo, "udf_trans_p$1_l$3.ktb", ""},
-      {"file removed since the search", kDanglingLink, "udf_trans_p$1_l$3.ktb", ""},
-      {"unreadable file", kUnreadable, "udf_trans_p$1_l$3.ktb", "1\x06x\n"},
+      {"malformed name", kFile, "udf_trans_notes.ktb", "1\x06x\n",
+       "udf_trans_notes.ktb: no \"_p$\" (in small letters) in the name"},
+      {"markers in capitals", kFile, "UDF_TRANS_P$1_L$2.KTB", "1\x06x\n",
+       "UDF_TRANS_P$1_L$2.KTB: no \"_p$\" (in small letters) in the name"},
+      {"markers out of order", kFile, "udf_trans_l$1_p$2.ktb", "", "udf_trans_l$1_p$2.ktb: \"_l$\" before \"_p$\" in the name"},
+      {"a number that is no integer text", kFile, "udf_trans_p$1_l$ 3a.ktb", "",
+       "udf_trans_p$1_l$ 3a.ktb: L \" 3a\" is not an integer text"},
+      {"a line end in the name", kFile, "udf_trans_p$1\n_l$3.ktb", "",
+       "udf_trans_p$1\\x0A_l$3.ktb: P \"1\\x0A\" is not an integer text"},
+      {"line without separator", kFile, bad, "1\x06x\nno separator\n", bad + " line 2: no separator (byte 6)"},
+      {"key no integer", kFile, bad, "1\x06x\n2\x06y\n0x1G\x06z\n", bad + " line 3: key \"0x1G\" is not an integer text"},
+      {"byte-order mark", kFile, bad, "\xEF\xBB\xBF" "1\x06x\n", bad + " line 1: key \"\\xEF\\xBB\\xBF1\" is not an integer text"},
+      {"empty last line", kFile, bad, "1\x06x\n\n", bad + " line 2: empty line"},
+      {"directory named like a file", kDirectory, bad, "", "cannot open " + dir + bad + ": not a regular file: Is a directory"},
+      {"named pipe", kFifo, bad, "", "cannot open " + dir + bad + ": not a regular file: Invalid argument"},
+      {"file removed since the search", kLink, bad, dir + "gone", "cannot open " + dir + bad + ": No such file or directory"},
+      {"file that cannot be read", kLink, bad, "/proc/self/mem", "cannot read " + dir + bad + ": Input/output error"},
+      {"unreadable file", kUnreadable, bad, "1\x06x\n", "cannot open " + dir + bad + ": Permission denied"},
   };
   for (const auto& c : cases) {
-    if (c.kind == kUnreadable && ::geteuid() == 0) continue;  // root reads it all the same
     kx_test::ProbeRun run{kx_test::ScratchDir("trans_bad"), {{"udf_trans_p$1_l$2.ktb", "10\x06ten\n"}}, {}, {}};
     const fs::path entry = fs::path(run.dir) / c.name;
     switch (c.kind) {
       case kFile: run.files[c.name] = c.bytes; break;
       case kDirectory: run.directories.push_back(c.name); break;
       case kFifo: ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0); break;
-      case kDanglingLink: fs::create_symlink(fs::path(run.dir) / "gone", entry); break;
+      case kLink: fs::create_symlink(c.bytes, entry); break;
       case kUnreadable:
         std::ofstream(entry) << c.bytes;
         ::chmod(entry.c_str(), 0);
+        run.unprivileged = true;  // root reads it all the same
         break;
     }
     std::string out = kx_test::RunProbe(run, "bound\ncall k UDF_Trans i:1 i:2 i:10\ncall s UDF_GetChar i:65\nunload\n");
-    EXPECT_EQ(out.substr(0, 15), "loaded\nbound 0 ") << c.what << "\n" << out;
-    EXPECT_NE(out.find("\nunbound UDF_Trans\nunbound UDF_GetChar\nunloaded\n"), std::string::npos)
-        << c.what << "\n" << out;
+    EXPECT_EQ(out, kx_test::FailedStartUp(c.reason) + "unbound UDF_Trans\nunbound UDF_GetChar\nunloaded\n") << c.what;
   }
 }
 
@@ -111,7 +122,8 @@ TEST(TransModule, TheSearchIgnoresCaseAndTheMarkersDoNot) {
                         {},
                         {}};
   // ".KTB" is found by the search but is no ".ktb" marker: the load fails.
-  EXPECT_EQ(kx_test::RunProbe(run, "bound\n").substr(0, 15), "loaded\nbound 0 ");
+  EXPECT_EQ(kx_test::RunProbe(run, "bound\n"),
+            kx_test::FailedStartUp("UDF_Trans_Menu_p$1_l$2.KTB: no \".ktb\" (in small letters) in the name"));
   run = {kx_test::ScratchDir("trans_case"), {{"UDF_Trans_Menu_p$1_l$2.ktb", "10\x06" "found\n"}}, {}, {}};
   EXPECT_EQ(kx_test::RunProbe(run, "bound\ncall k UDF_Trans i:1 i:2 i:10\n"),
             "loaded\nbound 38 unbound none\n666F756E64\n");

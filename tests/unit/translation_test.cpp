@@ -280,18 +280,42 @@ TEST(TransTextFile, LongLinesAndReadBlockBoundaries) {
   EXPECT_EQ(ReadLines(dir.path() + "f"), (std::vector<std::string>{std::string(block - 1, 'x')}));
 }
 
-TEST(TransTextFile, WhatCannotBeOpenedAsAFile) {
+// The message of the std::system_error that opening or reading `path`
+// throws; "" when it throws none.
+std::string TextFileError(const std::string& path) {
+  try {
+    platform::TextFile f(path);
+    std::string line;
+    while (f.ReadLine(line)) {
+    }
+  } catch (const std::system_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(TransTextFile, WhatCannotBeOpenedOrReadAsAFile) {
   ScratchDir dir;
   fs::create_directory(dir.path() + "d");
   ASSERT_EQ(::mkfifo((dir.path() + "pipe").c_str(), 0600), 0);
   fs::create_symlink(dir.path() + "gone", dir.path() + "dangling");
-  for (const char* name : {"missing", "d", "pipe", "dangling"})
-    EXPECT_THROW(platform::TextFile(dir.path() + name), std::system_error) << name;
-  EXPECT_THROW(platform::TextFile("/dev/zero"), std::system_error);  // would never end
+  const std::string notRegular = ": not a regular file: ";
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {dir.path() + "missing", "cannot open " + dir.path() + "missing: No such file or directory"},
+      {dir.path() + "dangling", "cannot open " + dir.path() + "dangling: No such file or directory"},
+      {dir.path() + "d", "cannot open " + dir.path() + "d" + notRegular + "Is a directory"},
+      {dir.path() + "pipe", "cannot open " + dir.path() + "pipe" + notRegular + "Invalid argument"},
+      {"/dev/zero", "cannot open /dev/zero" + notRegular + "Invalid argument"},  // would never end
+      {"/proc/self/mem", "cannot read /proc/self/mem: Input/output error"},       // nothing at address 0
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextFileError(c.path), c.message);
   if (::geteuid() != 0) {
     dir.Write("locked", "1\x06x\n");
     ::chmod((dir.path() + "locked").c_str(), 0);
-    EXPECT_THROW(platform::TextFile(dir.path() + "locked"), std::system_error);
+    EXPECT_EQ(TextFileError(dir.path() + "locked"), "cannot open " + dir.path() + "locked: Permission denied");
   }
 }
 
@@ -611,40 +635,64 @@ TEST(TransLoad, EveryTextIsAStringOfItsOwn) {
   EXPECT_EQ(std::string(e[4].Text, 4), "a\0b\0"s);  // the byte 0 is kept; the server sees "a"
 }
 
-TEST(TransLoad, AnyMalformedFileFailsTheWholeLoad) {
+// The message of the error the load of `dir` throws; "" when it throws
+// none, or one of another kind than E.
+template <class E>
+std::string LoadError(const std::string& dir) {
+  TranslationTables t;
+  try {
+    qir_udf_u8::LoadTranslationDirectory(dir, t);
+  } catch (const E& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// Each failure names the file, the line and what is wrong, in one line.
+TEST(TransLoad, AnyMalformedFileFailsTheWholeLoadAndSaysWhy) {
+  const std::string f = "udf_trans_p$1_l$1.ktb";
+  const std::string noInteger = " is not an integer text";
   const struct {
     const char* what;
     std::string name;
     std::string bytes;
+    std::string message;
   } cases[] = {
-      {"malformed name", "udf_trans_notes.ktb", "1\x06x\n"},
-      {"name in capitals", "udf_trans_P$1_L$1.ktb", "1\x06x\n"},
-      {"line without separator", "udf_trans_p$1_l$1.ktb", "1\x06x\nbad\n"},
-      {"line beginning with it", "udf_trans_p$1_l$1.ktb", "\x06x\n"},
-      {"blank after the key", "udf_trans_p$1_l$1.ktb", "1 \x06x\n"},
-      {"tab after the key", "udf_trans_p$1_l$1.ktb", "1\t\x06x\n"},
-      {"byte-order mark", "udf_trans_p$1_l$1.ktb", "\xEF\xBB\xBF" "1\x06x\n"},
-      {"two line ends at the end", "udf_trans_p$1_l$1.ktb", "1\x06x\r\n\r\n"},
-      {"an empty line inside", "udf_trans_p$1_l$1.ktb", "1\x06x\n\n2\x06y\n"},
+      {"malformed name", "udf_trans_notes.ktb", "1\x06x\n", "udf_trans_notes.ktb: no \"_p$\" (in small letters) in the name"},
+      {"name in capitals", "udf_trans_P$1_L$1.ktb", "1\x06x\n",
+       "udf_trans_P$1_L$1.ktb: no \"_p$\" (in small letters) in the name"},
+      {"no L marker", "udf_trans_p$1_L$1.ktb", "", "udf_trans_p$1_L$1.ktb: no \"_l$\" (in small letters) in the name"},
+      {"markers out of order", "udf_trans_p$1.ktb_l$1.ktb", "", "udf_trans_p$1.ktb_l$1.ktb: \".ktb\" before \"_l$\" in the name"},
+      {"P no integer text", "udf_trans_p$1x_l$1.ktb", "", "udf_trans_p$1x_l$1.ktb: P \"1x\"" + noInteger},
+      {"L empty", "udf_trans_p$1_l$.ktb", "", "udf_trans_p$1_l$.ktb: L \"\"" + noInteger},
+      {"line without separator", f, "1\x06x\nbad\n", f + " line 2: no separator (byte 6)"},
+      {"line beginning with it", f, "\x06x\n", f + " line 1: key \"\"" + noInteger},
+      {"blank after the key", f, "1 \x06x\n", f + " line 1: key \"1 \"" + noInteger},
+      {"tab after the key", f, "1\t\x06x\n", f + " line 1: key \"1\\x09\"" + noInteger},
+      {"byte-order mark", f, "\xEF\xBB\xBF" "1\x06x\n", f + " line 1: key \"\\xEF\\xBB\\xBF1\"" + noInteger},
+      {"byte 0 in the key", f, "x\x00" "2\x06x\n"s, f + " line 1: key \"x\\x002\"" + noInteger},
+      {"quotes in the key", f, "\"1\\\x06x\n", f + " line 1: key \"\\\"1\\\\\"" + noInteger},
+      {"a long key", f, std::string(40, '7') + "\x06x\n",
+       f + " line 1: key \"" + std::string(32, '7') + "\"... (40 bytes)" + noInteger},
+      {"two line ends at the end", f, "1\x06x\r\n\r\n", f + " line 2: empty line"},
+      {"an empty line inside", f, "1\x06x\n\n2\x06y\n", f + " line 2: empty line"},
   };
   for (const auto& c : cases) {
     ScratchDir dir;
     dir.Write("udf_trans_p$0_l$0.ktb", "1\x06good\n");  // a good file beside it changes nothing
     dir.Write(c.name, c.bytes);
-    TranslationTables t;
-    EXPECT_THROW(qir_udf_u8::LoadTranslationDirectory(dir.path(), t), qir_udf_u8::TranslationError) << c.what;
+    EXPECT_EQ(LoadError<qir_udf_u8::TranslationError>(dir.path()), c.message) << c.what;
   }
   {
     ScratchDir dir;
-    fs::create_directory(dir.path() + "udf_trans_p$1_l$1.ktb");  // a directory named like a file
-    TranslationTables t;
-    EXPECT_THROW(qir_udf_u8::LoadTranslationDirectory(dir.path(), t), std::system_error);
+    fs::create_directory(dir.path() + f);  // a directory named like a file
+    EXPECT_EQ(LoadError<std::system_error>(dir.path()),
+              "cannot open " + dir.path() + f + ": not a regular file: Is a directory");
   }
   {
     ScratchDir dir;
-    fs::create_symlink(dir.path() + "gone", dir.path() + "udf_trans_p$1_l$1.ktb");  // removed since
-    TranslationTables t;
-    EXPECT_THROW(qir_udf_u8::LoadTranslationDirectory(dir.path(), t), std::system_error);
+    fs::create_symlink(dir.path() + "gone", dir.path() + f);  // removed since
+    EXPECT_EQ(LoadError<std::system_error>(dir.path()), "cannot open " + dir.path() + f + ": No such file or directory");
   }
 }
 
