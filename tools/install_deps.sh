@@ -13,3 +13,27 @@ for l in "de_DE.UTF-8 UTF-8" "ru_RU.UTF-8 UTF-8" "fr_FR.UTF-8 UTF-8" "ru_RU.CP12
   grep -qx "$l" /etc/locale.gen 2>/dev/null || echo "$l" >> /etc/locale.gen
 done
 locale-gen >/dev/null
+
+# The server binary for the install test over TCP (tests/server/), which
+# starts it itself with a private root, configuration and port.  The package
+# would start the system's Firebird service and enable it at boot: a
+# policy-rc.d that answers 101 (unless the machine has one already) keeps it
+# from starting, and a fresh install has its boot links taken away again, so
+# no system service runs or comes up later; its configuration is left as the
+# package made it.  Without systemd both steps are harmless no-ops.
+if ! dpkg-query -W -f='${Status}' firebird3.0-server 2>/dev/null | grep -q 'ok installed'; then
+  policy=
+  if [ ! -e /usr/sbin/policy-rc.d ]; then
+    policy=/usr/sbin/policy-rc.d
+    trap 'rm -f "$policy"' EXIT
+    printf '#!/bin/sh\nexit 101\n' > "$policy"
+    chmod 755 "$policy"
+  fi
+  apt-get install -y --no-install-recommends firebird3.0-server
+  deb-systemd-helper disable firebird3.0.service >/dev/null 2>&1 || true
+  update-rc.d firebird3.0 disable >/dev/null 2>&1 || true
+  if [ -n "$policy" ]; then
+    rm -f "$policy"
+    trap - EXIT
+  fi
+fi
