@@ -60,7 +60,7 @@ cleanup() {
   exit "$rc"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
+trap 'echo "interrupted"; exit 130' INT TERM HUP
 fail() {
   echo "FAILED: $*"
   if [ -s "$work/server.log" ]; then
