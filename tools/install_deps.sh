@@ -18,9 +18,10 @@ locale-gen >/dev/null
 # starts it itself with a private root, configuration and port.  The package
 # would start the system's Firebird service and enable it at boot: a
 # policy-rc.d that answers 101 (unless the machine has one already) keeps it
-# from starting, and a fresh install has its boot links taken away again, so
-# no system service runs or comes up later; its configuration is left as the
-# package made it.  Without systemd both steps are harmless no-ops.
+# from starting, with or without systemd, and on a fresh install the boot
+# links it made (systemd's and the init script's) are disabled again, so no
+# system service runs or comes up later.  The package's configuration is
+# left as it made it.
 if ! dpkg-query -W -f='${Status}' firebird3.0-server 2>/dev/null | grep -q 'ok installed'; then
   policy=
   if [ ! -e /usr/sbin/policy-rc.d ]; then
