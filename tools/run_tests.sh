@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything from scratch in build/ and runs every test.
+# Builds everything from scratch in build/ and runs every test.  The
+# default preset makes warnings errors and stops at a missing test
+# dependency, so no test can be left out unnoticed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
-ctest --test-dir build -j"$(nproc)" --output-on-failure
+cmake --preset default
+cmake --build --preset default -j"$(nproc)"
+ctest --preset default -j"$(nproc)"
 # Benchmarks are never tests: one short pass of each keeps them working.
 if [ -x build/bench/kx_bench ]; then
   build/bench/kx_bench --benchmark_min_time=0 > build/bench-smoke.txt

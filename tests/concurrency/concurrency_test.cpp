@@ -99,7 +99,8 @@ std::vector<Call> MakeCalls() {
     const int32_t mode = static_cast<int32_t>(g() % 6);
     const double x = RandomDouble(g), y = RandomDouble(g);
     const std::string s = RandomText(g), t = RandomText(g), u = RandomText(g);
-    const std::string n = "#" + std::to_string(i);
+    // Appended, not "#" + a temporary: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+    const std::string n = std::string("#").append(std::to_string(i));
     add("UDF_GetChar" + n, [a] { return Str(UDF_GetChar(&a)); });
     add("UDF_Trans" + n, [a, b, c] {
       const int32_t p = a & 3, l = b & 3, k = c % 50;

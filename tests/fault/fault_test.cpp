@@ -47,6 +47,18 @@ std::string G(double v) {
   return buf;
 }
 
+// A case's arguments as its name shows them, "(a,b)".  Built by appending:
+// GCC 12 at -O3 gives a false -Wrestrict for a literal + a temporary string.
+std::string Arg(double v) { return G(v); }
+std::string Arg(int32_t v) { return std::to_string(v); }
+std::string Arg(const std::string& v) { return v; }
+template <class... T>
+std::string Args(const T&... v) {
+  std::string s;
+  ((s += s.empty() ? "(" : ",", s += Arg(v)), ...);
+  return s += ")";
+}
+
 std::string Num(int32_t v) { return "int:" + std::to_string(v); }
 std::string Num(double v) {
   char buf[64];
@@ -111,9 +123,12 @@ std::vector<Case> EntryPointCases() {
                },
                "null"});
 
-  // Rounding.
-  for (auto [x, d] : {std::pair{2.5, 0}, {1.005, 2}, {1234.5678, -2}, {1e300, 3}}) {
-    const std::string args = "(" + G(x) + "," + std::to_string(d) + ")";
+  // Rounding.  The pairs are taken apart into variables, not structured
+  // bindings, which clang before 16 cannot capture in a lambda.
+  for (const auto& p : {std::pair{2.5, 0}, {1.005, 2}, {1234.5678, -2}, {1e300, 3}}) {
+    const double x = p.first;
+    const int32_t d = p.second;
+    const std::string args = Args(x, d);
     dbl("UDF_Round" + args, [x, d] { return UDF_Round(&x, &d); });
     dbl("UDF_Round_Up" + args, [x, d] { return UDF_Round_Up(&x, &d); });
     dbl("UDF_Round_Bank" + args, [x, d] { return UDF_Round_Bank(&x, &d); });
@@ -122,7 +137,7 @@ std::vector<Case> EntryPointCases() {
 
   // Arithmetic (UDF_Random has a case of its own: its results differ).
   for (double x : {-2.5, 0.0, 9.0, 1e19}) {
-    const std::string a = "(" + G(x) + ")";
+    const std::string a = Args(x);
     dbl("UDF_SQR" + a, [x] { return UDF_SQR(&x); });
     dbl("UDF_SQRT" + a, [x] { return UDF_SQRT(&x); });
     dbl("UDF_Sin" + a, [x] { return UDF_Sin(&x); });
@@ -132,21 +147,22 @@ std::vector<Case> EntryPointCases() {
     dbl("UDF_Not_Null" + a, [x] { return UDF_Not_Null(&x); });
     i32("UDF_Ceil" + a, [x] { return UDF_Ceil(&x); });
     for (double y : {0.0, 0.5, 3.0}) {
-      const std::string b = "(" + G(x) + "," + G(y) + ")";
+      const std::string b = Args(x, y);
       dbl("UDF_Mult" + b, [x, y] { return UDF_Mult(&x, &y); });
       dbl("UDF_Mult_Or_Last" + b, [x, y] { return UDF_Mult_Or_Last(&x, &y); });
       dbl("UDF_Power" + b, [x, y] { return UDF_Power(&x, &y); });
     }
   }
-  for (auto [a, b] : {std::pair{7, 2}, {-7, 2}, {5, 0}, {INT32_MIN, -1}}) {
-    const std::string args = "(" + std::to_string(a) + "," + std::to_string(b) + ")";
+  for (const auto& p : {std::pair{7, 2}, {-7, 2}, {5, 0}, {INT32_MIN, -1}}) {
+    const int32_t a = p.first, b = p.second;
+    const std::string args = Args(a, b);
     i32("UDF_Div" + args, [a, b] { return UDF_Div(&a, &b); });
     i32("UDF_Mod" + args, [a, b] { return UDF_Mod(&a, &b); });
   }
 
   // Text editing: short and long texts, so that strings grow.
   for (const std::string* t : {&kLongCyrillic, &kLongAscii, &kManyDashes}) {
-    const std::string n = "(" + std::to_string(t->size()) + " bytes)";
+    const std::string n = Args(std::to_string(t->size()) + " bytes");
     str("lrTrim" + n, [t] { return lrTrim(t->c_str()); });
     str("udf_QuotedStrU" + n + " U", [t] { return udf_QuotedStrU(t->c_str(), "U"); });
     str("udf_QuotedStrU" + n, [t] { return udf_QuotedStrU(t->c_str(), ""); });
@@ -166,7 +182,7 @@ std::vector<Case> EntryPointCases() {
 
   // Numbers in words.
   for (int32_t n : {0, 1, 12345, -1, INT32_MIN}) {
-    const std::string a = "(" + std::to_string(n) + ")";
+    const std::string a = Args(n);
     str("UDF_Integer_In_Words" + a, [n] { return UDF_Integer_In_Words(&n); });
     for (int32_t mode : {1, 2, 3, 4, 9}) {
       str("UDF_Integer_In_Words_New" + a + std::to_string(mode), [n, mode] {
@@ -177,8 +193,10 @@ std::vector<Case> EntryPointCases() {
   }
 
   // Repeats and the pause.
-  for (auto [t, count] : {std::pair{"ab", 3}, {"Да", 5000}, {"x", 0}, {"ab", INT32_MAX}}) {
-    const std::string a = std::string("(") + t + "," + std::to_string(count) + ")";
+  for (const auto& p : {std::pair{"ab", 3}, {"Да", 5000}, {"x", 0}, {"ab", INT32_MAX}}) {
+    const char* t = p.first;
+    const int32_t count = p.second;
+    const std::string a = Args(t, count);
     str("UDF_Test1" + a, [t, count] { return UDF_Test1(t, &count); });
     str("UDF_Test2" + a, [t, count] { return UDF_Test2(t, &count); });
   }
