@@ -9,12 +9,6 @@ apt-get install -y --no-install-recommends \
   libgtest-dev libbenchmark-dev \
   firebird3.0-server-core firebird3.0-utils firebird-dev libib-util libfbclient2 \
   locales clang libclang-rt-14-dev
-# The server binary /usr/sbin/firebird, which tests start themselves with a
-# private root and port.  The package would start the system's service: a
-# policy-rc.d answering 101 (action forbidden) keeps it stopped.
-[ -e /usr/sbin/policy-rc.d ] || { printf '#!/bin/sh\nexit 101\n' > /usr/sbin/policy-rc.d; chmod 755 /usr/sbin/policy-rc.d; kx_rc=1; }
-apt-get install -y --no-install-recommends firebird3.0-server
-[ -z "${kx_rc:-}" ] || rm -f /usr/sbin/policy-rc.d
 for l in "de_DE.UTF-8 UTF-8" "ru_RU.UTF-8 UTF-8" "fr_FR.UTF-8 UTF-8" "ru_RU.CP1251 CP1251" \
          "ps_AF.UTF-8 UTF-8"; do
   grep -qx "$l" /etc/locale.gen 2>/dev/null || echo "$l" >> /etc/locale.gen
