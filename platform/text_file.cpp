@@ -22,15 +22,16 @@ constexpr char kEndOfData = 26;
   throw std::system_error(error, std::generic_category(), what);
 }
 
-// The category of the one error that is no errno value.  Constant-
-// initialised, like the module's other state.
+// The category of the one error that is no errno value.  A local static,
+// made at its first use: a namespace-scope object of a class with a virtual
+// destructor would need a static initialiser (to register that destructor),
+// and the module runs none behind its unit table's back.
 class TextFileCategory final : public std::error_category {
  public:
   constexpr TextFileCategory() = default;
   const char* name() const noexcept override { return "text file"; }
   std::string message(int) const override { return "the file changed while it was read"; }
 };
-constinit const TextFileCategory kTextFileCategory;
 
 // Read once per block, next to a read(2): an atomic costs nothing there and
 // keeps a test that sets it from racing a reader on another thread.
@@ -213,7 +214,10 @@ bool TextFile::ReadLine(std::string& line) {
   }
 }
 
-std::error_code FileChangedWhileRead() { return std::error_code(1, kTextFileCategory); }
+std::error_code FileChangedWhileRead() {
+  static const TextFileCategory category;
+  return std::error_code(1, category);
+}
 
 void SetAfterBlockReadHookForTests(AfterBlockReadHook hook) { g_afterBlockRead.store(hook, std::memory_order_release); }
 

@@ -43,6 +43,31 @@ TEST(ModuleExports, ImportsIbUtilMallocFromLibIbUtil) {
   EXPECT_NE(out.find("libib_util.so"), std::string::npos) << out;
 }
 
+// Nothing of the module runs before its unit table: the only entries of
+// .init_array are its constructor and the compiler's frame_dummy.  A
+// namespace-scope object with a constructor or destructor of its own would
+// add one (a sanitizer's own constructors do too, so those builds skip).
+TEST(ModuleExports, NoStaticInitialisers) {
+  if (KX_SANITIZED) GTEST_SKIP() << "sanitizers add constructors of their own";
+  FILE* p = popen("readelf -W -S " KX_MODULE_PATH, "r");
+  ASSERT_NE(p, nullptr);
+  unsigned long size = 0;
+  bool found = false;
+  char line[512];
+  while (std::fgets(line, sizeof line, p)) {
+    const std::string s(line);
+    const size_t at = s.find(" .init_array ");
+    if (at == std::string::npos) continue;
+    // Name, type, address, offset, size.
+    char name[64], type[64];
+    unsigned long address = 0, offset = 0;
+    found = std::sscanf(s.c_str() + at, " %63s %63s %lx %lx %lx", name, type, &address, &offset, &size) == 5;
+  }
+  pclose(p);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(size, 2 * sizeof(void*));
+}
+
 TEST(ModuleLifecycle, GoodStartUpBindsEveryEntryPointAndLogsNothing) {
   kx_test::ProbeRun run{kx_test::ScratchDir("good"), {}, {}, {{"KX_UDF_ANSI_CODEPAGE", ""}}};
   std::string out = kx_test::RunProbe(run,
