@@ -43,7 +43,7 @@ std::string Quoted(std::string_view t) {
   char* const end = o + quoted.size();
   const auto put = [&o, end](const char* bytes, size_t count) {
     count = std::min(count, static_cast<size_t>(end - o));
-    std::memcpy(o, bytes, count);
+    if (count != 0) std::memcpy(o, bytes, count);  // the empty text may have no bytes at all
     o += count;
   };
   put(&kQuote, 1);
