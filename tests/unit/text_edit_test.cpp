@@ -255,12 +255,14 @@ TEST(ReplaceAll, AgreesWithAPlainReplaceOnRandomTexts) {
 // exactly what the whole result would give it.
 TEST(StrReplace, ALongReplacementOfEveryCharacter) {
   const std::string text(8191, 'a');
-  const auto repeat = [](std::string_view unit, size_t times) {
-    std::string s;
+  // `first`, then `unit` `times` times.
+  const auto repeat = [](std::string_view unit, size_t times, std::string_view first = {}) {
+    std::string s(first);
     for (size_t i = 0; i < times; ++i) s += unit;
     return s;
   };
   const std::string fullwidthW = "\xEF\xBD\x97", shch = "\xD0\xA9";  // U+FF57, Щ
+  const std::string xShch = repeat(shch, 8190, "x");
   const struct {
     char* (*entry)(const char*, const char*, const char*);
     std::string replacement;
@@ -269,9 +271,9 @@ TEST(StrReplace, ALongReplacementOfEveryCharacter) {
       {&UDF_StrReplace_Utf8, repeat(fullwidthW, 8191), repeat(fullwidthW, 21845)},  // 65,535 bytes
       {&UDF_StrReplace_Utf8, repeat(shch, 8191), repeat(shch, 32767)},              // 65,534: no form split
       {&UDF_StrReplace, repeat(shch, 8191), repeat(shch, 32767)},
-      {&UDF_StrReplace, "x" + repeat(shch, 8190), [&] {  // "xЩЩ...Щ" again and again, cut inside a copy
+      {&UDF_StrReplace, xShch, [&] {  // "xЩЩ...Щ" again and again, cut inside a copy
          std::string s;
-         while (s.size() < 65535) s += "x" + repeat(shch, 8190);
+         while (s.size() < 65535) s += xShch;
          return std::string(ib_util::HandedOver(s));
        }()},
   };
