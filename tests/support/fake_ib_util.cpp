@@ -27,24 +27,25 @@ std::atomic<long> g_calls{0};
 std::optional<long> g_failAfter;
 
 // The guard behind every block.  A write past the block's end goes through
-// its first bytes whatever its length.
-constexpr size_t kGuard = 32;
-constexpr unsigned char kGuardByte = 0xA5;
+// its first bytes whatever its length.  Set by one copy and checked by one
+// compare, so that the benchmarks, which use this allocator too, pay little
+// for it.
+constexpr size_t kGuard = 16;
+constexpr unsigned char kGuardBytes[kGuard] = {0xA5, 0x5A, 0xC3, 0x3C, 0xA5, 0x5A, 0xC3, 0x3C,
+                                               0xA5, 0x5A, 0xC3, 0x3C, 0xA5, 0x5A, 0xC3, 0x3C};
 
 void ArmGuard(unsigned char* guard) {
-  std::memset(guard, kGuardByte, kGuard);
+  std::memcpy(guard, kGuardBytes, kGuard);
 #ifdef KX_TEST_ASAN
   ASAN_POISON_MEMORY_REGION(guard, kGuard);
 #endif
 }
 
-bool GuardIntact(unsigned char* guard) {
+bool GuardIntact(const unsigned char* guard) {
 #ifdef KX_TEST_ASAN
   ASAN_UNPOISON_MEMORY_REGION(guard, kGuard);
 #endif
-  for (size_t i = 0; i < kGuard; ++i)
-    if (guard[i] != kGuardByte) return false;
-  return true;
+  return std::memcmp(guard, kGuardBytes, kGuard) == 0;
 }
 
 }  // namespace
