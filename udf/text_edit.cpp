@@ -93,15 +93,15 @@ char* udf_QuotedStrU(const char* text, const char* mode) noexcept {
 // the bytes handed over are those of the whole result.
 char* UDF_StrReplace(const char* text, const char* pattern, const char* replacement) noexcept {
   return AnsiTextResult([=] {
-    return platform::ReplaceAll(Utf8ToAnsi(ArgText(text)), Utf8ToAnsi(ArgText(pattern)), Utf8ToAnsi(ArgText(replacement)),
-                                ib_util::kHandOverWindow);
+    return platform::ReplaceAll(Utf8ToAnsi(ArgText(text)), Utf8ToAnsi(ArgText(pattern)),
+                                Utf8ToAnsi(ArgText(replacement)), ib_util::kHandOverWindow);
   });
 }
 
 char* UDF_StrReplace_Utf8(const char* text, const char* pattern, const char* replacement) noexcept {
   return WideTextResult([=] {
-    return platform::ReplaceAll(Utf8Decode(ArgText(text)), Utf8Decode(ArgText(pattern)), Utf8Decode(ArgText(replacement)),
-                                ib_util::kHandOverWindow);
+    return platform::ReplaceAll(Utf8Decode(ArgText(text)), Utf8Decode(ArgText(pattern)),
+                                Utf8Decode(ArgText(replacement)), ib_util::kHandOverWindow);
   });
 }
 

@@ -31,7 +31,9 @@ std::string Repeat(std::string_view unit, size_t bytes) {
 // The whole results, by the rules of each entry point in their plainest
 // form (the conversions and the replace are checked on their own elsewhere).
 std::string Trimmed(std::string_view t) {
-  const auto trimmed = [](char c) { return static_cast<unsigned char>(c) >= 0x01 && static_cast<unsigned char>(c) <= 0x20; };
+  const auto trimmed = [](char c) {
+    return static_cast<unsigned char>(c) >= 0x01 && static_cast<unsigned char>(c) <= 0x20;
+  };
   while (!t.empty() && trimmed(t.front())) t.remove_prefix(1);
   while (!t.empty() && trimmed(t.back())) t.remove_suffix(1);
   return std::string(t);
