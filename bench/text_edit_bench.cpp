@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench/peak_memory.h"
 #include "tests/support/fake_ib_util.h"
 #include "udf/qir_udf_u8.h"
 
@@ -100,6 +101,27 @@ void BM_TextEdit_StrReplaceUtf8_NearMisses(benchmark::State& state) {
   Run(state, text, [&pattern](const char* t) { return UDF_StrReplace_Utf8(t, pattern.c_str(), "x"); });
 }
 BENCHMARK(BM_TextEdit_StrReplaceUtf8_NearMisses)->Arg(30000)->Arg(300000);
+
+// The replaces' worst case: each character of an 8191-character text (the
+// longest argument of the long declarations) replaced by 8191 characters.
+// The whole result would be 67 million characters, of which the server is
+// handed 64 KiB; the replace stops there.  peak_bytes: the most the call
+// holds at once from operator new (its working strings; the result block, at
+// most 64 KiB, aside).
+void BM_TextEdit_ReplaceWorstCase(benchmark::State& state, char* (*entry)(const char*, const char*, const char*),
+                                  const char* unit) {
+  const std::string text(8191, 'a');
+  std::string replacement;
+  for (int i = 0; i < 8191; ++i) replacement += unit;
+  const auto call = [&] { kx_test::Take(entry(text.c_str(), "a", replacement.c_str())); };
+  for (auto _ : state) call();
+  state.counters["peak_bytes"] =
+      benchmark::Counter(static_cast<double>(kx_bench::PeakNewBytes(call)), benchmark::Counter::kDefaults,
+                         benchmark::Counter::kIs1024);
+}
+BENCHMARK_CAPTURE(BM_TextEdit_ReplaceWorstCase, Utf8_fullwidth_w, &UDF_StrReplace_Utf8, "\xEF\xBD\x97")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TextEdit_ReplaceWorstCase, Ansi_shch, &UDF_StrReplace, "\xD0\xA9")->Unit(benchmark::kMicrosecond);
 
 // The two repeats: a short text many times.
 void BM_TestTiming_Repeat(benchmark::State& state, char* (*entry)(const char*, const int32_t*), const char* text) {

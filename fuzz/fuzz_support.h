@@ -102,15 +102,12 @@ inline Result TakeResult(char* block, bool nulInside = false) {
   return out;
 }
 
+// What of a text the server is handed: a text too long for it is cut as
+// ib_util::HandedOver, the one rule of every Result string, says.
+inline std::string HandedOver(std::string_view text) { return std::string(ib_util::HandedOver(text)); }
+
 // A result that must not be null: nothing in these targets runs out of
 // memory, so null would be a fault.
-// What of a text the server is handed: a text too long for it is cut as
-// ib_util::HandOverLength says.
-inline std::string HandedOver(std::string text) {
-  text.resize(ib_util::HandOverLength(text.size(), [&text](size_t i) { return text[i]; }));
-  return text;
-}
-
 inline std::string TakeText(char* block, bool nulInside = false) {
   Result r = TakeResult(block, nulInside);
   KX_CHECK(!r.isNull);

@@ -1,7 +1,8 @@
-// The two repeats on any text and count, and the pause with the counts that
-// must not wait.
+// The two repeats on any text and count, results of up to 2 GiB included,
+// and the pause with the counts that must not wait.
 //
 // Input: the count (4 bytes, little-endian), then the text up to a NUL.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -25,14 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // nothing written anywhere.
     KX_CHECK(UDF_Test1(arg, &count) == nullptr);
     KX_CHECK(UDF_Test2(arg, &count) == nullptr);
-  } else if (total <= (1u << 16)) {
-    std::string want;
-    for (int32_t i = 0; i < count && !text.empty(); ++i) want += text;
-    want = kx_fuzz::HandedOver(want);  // what the server cannot take is cut off
+  } else {
+    // The repetition's byte i is the text's byte i mod its length; of a
+    // repetition up to 2 GiB the server is handed 64 KiB at most, cut as
+    // every result is, so only the window that the cut reads is modelled.
+    std::string window(std::min<uint64_t>(total, ib_util::kHandOverWindow), '\0');
+    for (size_t i = 0; i < window.size(); ++i) window[i] = text[i % text.size()];
+    const std::string want = kx_fuzz::HandedOver(window);
     KX_CHECK(kx_fuzz::TakeText(UDF_Test1(arg, &count)) == want);
     KX_CHECK(kx_fuzz::TakeText(UDF_Test2(arg, &count)) == want);
   }
-  // Between 64 KiB and 2 GiB the results are too big to fuzz quickly.
 
   // No pause for a count of 0 or less (a negative one must not mean "for
   // ever").

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace qir_udf_u8;
+using kx_fuzz::HandedOver;
 using kx_fuzz::TakeText;
 
 // The replace rule in its plainest form: left to right, no overlap, the
@@ -74,8 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t b = 0, e = text.size();
     while (b < e && Trimmed(text[b])) ++b;
     while (e > b && Trimmed(text[e - 1])) --e;
-    KX_CHECK(got == AnsiToUtf8(std::string_view(text).substr(b, e - b)));
-    KX_CHECK(got.empty() || (!Trimmed(got.front()) && !Trimmed(got.back())));
+    const std::string whole = AnsiToUtf8(std::string_view(text).substr(b, e - b));
+    KX_CHECK(got == HandedOver(whole));
+    KX_CHECK(got.empty() || (!Trimmed(got.front()) && (got.size() < whole.size() || !Trimmed(got.back()))));
     KX_CHECK(kx_fuzz::IsStrictUtf8(got));
   }
 
@@ -83,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     const std::string got = TakeText(udf_QuotedStrU(t, m));
     const bool modeU = mode == "U" || mode == "u";
-    KX_CHECK(got == (modeU ? AnsiToUtf8(ModelQuote(text)) : ModelQuote(text)));
+    KX_CHECK(got == HandedOver(modeU ? AnsiToUtf8(ModelQuote(text)) : ModelQuote(text)));
   }
 
   // UDF_StrReplace on ANSI text.
@@ -92,21 +94,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // An overlong form of U+0000 (C0 80) decodes to a NUL, so both replaces
     // may hand out a text with a NUL inside; the server reads up to it.
     const std::string got = TakeText(UDF_StrReplace(t, p, r), true);
-    KX_CHECK(got == kx_fuzz::HandedOver(AnsiToUtf8(ModelReplace(ta, pa, ra))));
+    KX_CHECK(got == HandedOver(AnsiToUtf8(ModelReplace(ta, pa, ra))));
     KX_CHECK(kx_fuzz::IsStrictUtf8(got));
     // A pattern replaced by itself changes nothing but the conversions.
-    KX_CHECK(TakeText(UDF_StrReplace(t, p, p), true) == AnsiToUtf8(ta));
+    KX_CHECK(TakeText(UDF_StrReplace(t, p, p), true) == HandedOver(AnsiToUtf8(ta)));
   }
 
   // UDF_StrReplace_Utf8 on UTF-16 code units.
   {
     const std::u16string tw = Utf8Decode(text), pw = Utf8Decode(pattern), rw = Utf8Decode(replacement);
     const std::string got = TakeText(UDF_StrReplace_Utf8(t, p, r), true);
-    KX_CHECK(got == kx_fuzz::HandedOver(Utf8Encode(ModelReplace(tw, pw, rw))));
+    KX_CHECK(got == HandedOver(Utf8Encode(ModelReplace(tw, pw, rw))));
     const std::string same = TakeText(UDF_StrReplace_Utf8(t, p, p), true);
-    KX_CHECK(same == Utf8Encode(tw));
+    KX_CHECK(same == HandedOver(Utf8Encode(tw)));
     // Text in the encoder's own form comes back byte for byte.
-    if (Utf8Encode(tw) == text) KX_CHECK(same == text);
+    if (Utf8Encode(tw) == text) KX_CHECK(same == HandedOver(text));
   }
 
   kx_fuzz::CheckNoBlockLeft();

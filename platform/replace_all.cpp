@@ -1,5 +1,6 @@
 #include "platform/replace_all.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -10,18 +11,24 @@ namespace {
 // pattern like "aaab" in "aaaa...a" costs no more than any other.  While
 // nothing is matched, the search jumps to the next unit equal to the
 // pattern's first one (memchr for bytes).  After an occurrence the matching
-// starts afresh, which keeps occurrences from overlapping.
+// starts afresh, which keeps occurrences from overlapping.  Whatever goes
+// into the result is cut at `limit`, and the scan ends once it is full.
 template <class CharT>
 std::basic_string<CharT> ReplaceAllUnits(std::basic_string_view<CharT> text, std::basic_string_view<CharT> pattern,
-                                         std::basic_string_view<CharT> replacement) {
+                                         std::basic_string_view<CharT> replacement, size_t limit) {
   using Traits = std::char_traits<CharT>;
   const size_t n = text.size();
   const size_t m = pattern.size();
   std::basic_string<CharT> out;
   if (m == 0 || m > n) {
-    out.assign(text);
+    out.assign(text.substr(0, limit));
     return out;
   }
+  // Appends what fits below the limit; false once the result is full.
+  const auto put = [&out, limit](const CharT* units, size_t count) {
+    out.append(units, std::min(count, limit - out.size()));
+    return out.size() < limit;
+  };
 
   // border[i]: the length of the longest proper prefix of pattern[0..i]
   // that is also its suffix.
@@ -32,7 +39,7 @@ std::basic_string<CharT> ReplaceAllUnits(std::basic_string_view<CharT> text, std
     border[i] = k;
   }
 
-  out.reserve(n);
+  out.reserve(std::min(n, limit));
   const CharT* data = text.data();
   size_t copied = 0;   // text[0, copied) is in `out` already
   size_t matched = 0;  // units of the pattern matched just before i
@@ -52,24 +59,24 @@ std::basic_string<CharT> ReplaceAllUnits(std::basic_string_view<CharT> text, std
       continue;
     }
     if (matched == m) {
-      out.append(data + copied, i - m - copied);
-      out.append(replacement);
+      if (!put(data + copied, i - m - copied) || !put(replacement.data(), replacement.size())) return out;
       copied = i;
       matched = 0;
     }
   }
-  out.append(data + copied, n - copied);
+  put(data + copied, n - copied);
   return out;
 }
 
 }  // namespace
 
-std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view replacement) {
-  return ReplaceAllUnits(text, pattern, replacement);
+std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view replacement, size_t limit) {
+  return ReplaceAllUnits(text, pattern, replacement, limit);
 }
 
-std::u16string ReplaceAll(std::u16string_view text, std::u16string_view pattern, std::u16string_view replacement) {
-  return ReplaceAllUnits(text, pattern, replacement);
+std::u16string ReplaceAll(std::u16string_view text, std::u16string_view pattern, std::u16string_view replacement,
+                          size_t limit) {
+  return ReplaceAllUnits(text, pattern, replacement, limit);
 }
 
 }  // namespace platform

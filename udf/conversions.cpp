@@ -1,5 +1,6 @@
 #include "udf/conversions.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -304,13 +305,20 @@ size_t AnsiUtf8Length(const PageTables& t, const unsigned char* p, size_t n, siz
   return length;
 }
 
-// Writes the UTF-8 form of ANSI text into o[0..length), not a byte beyond:
-// each form is stored as four bytes without a branch on its length while
-// four bytes of room remain, the last few exactly.
+// Writes the UTF-8 form of ANSI text into o[0..end).  kWhole: end - o is
+// the form's exact length, as AnsiUtf8Length gives it, and all of it is
+// written.  Else the room may be shorter (the window that
+// ib_util::MakeResultString asks for of a long text) and only its first
+// end - o bytes are written, not a byte beyond; the tests that this takes
+// are kept out of the common case.  Each form is stored as four bytes
+// without a branch on its length while four bytes of room remain, the last
+// few one byte at a time.
+template <bool kWhole>
 void WriteAnsiAsUtf8(const PageTables& t, const unsigned char* p, size_t n, unsigned char* o, unsigned char* end) {
   size_t i = 0;
-  while (i < n) {
-    if (t.asciiIdentity && n - i >= kChunk && AsciiBytes16(p + i)) {
+  while (i < n && (kWhole || o != end)) {
+    if (t.asciiIdentity && n - i >= kChunk && (kWhole || end - o >= static_cast<ptrdiff_t>(kChunk)) &&
+        AsciiBytes16(p + i)) {
       std::memcpy(o, p + i, kChunk);
       o += kChunk;
       i += kChunk;
@@ -321,14 +329,14 @@ void WriteAnsiAsUtf8(const PageTables& t, const unsigned char* p, size_t n, unsi
       std::memcpy(o, t.utf8Form[p[i]], 4);
       o += t.utf8Length[p[i]];
     }
-    for (; i < stop; ++i) {
+    for (; i < stop && (kWhole || o != end); ++i) {
       const unsigned char* form = t.utf8Form[p[i]];
-      for (unsigned k = 0; k < t.utf8Length[p[i]]; ++k) *o++ = form[k];
+      for (unsigned k = 0; k < t.utf8Length[p[i]] && (kWhole || o != end); ++k) *o++ = form[k];
     }
   }
 }
 
-// The UTF-8 length of wide text, and the encoding into exactly that room.
+// The UTF-8 length of wide text.
 size_t Utf8Length(const char16_t* s, size_t n) {
   size_t length = 0;
   size_t i = 0;
@@ -344,38 +352,45 @@ size_t Utf8Length(const char16_t* s, size_t n) {
   return length;
 }
 
-void WriteUtf8(const char16_t* s, size_t n, unsigned char* o) {
+// Writes the UTF-8 form of one unit at o and moves o past it.
+inline void PutUtf8(unsigned u, unsigned char*& o) {
+  if (u < 0x80) {
+    *o++ = static_cast<unsigned char>(u);
+  } else if (u < 0x800) {
+    *o++ = static_cast<unsigned char>(0xC0 | (u >> 6));
+    *o++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+  } else {
+    *o++ = static_cast<unsigned char>(0xE0 | (u >> 12));
+    *o++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+    *o++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+  }
+}
+
+// Writes the UTF-8 encoding of wide text into o[0..end), whole or only its
+// first end - o bytes, as WriteAnsiAsUtf8 does.  Cut short, it goes straight
+// for as many units as are sure to fit (three bytes each at most), the last
+// few one byte at a time.
+template <bool kWhole>
+void WriteUtf8(const char16_t* s, size_t n, unsigned char* o, unsigned char* end) {
   size_t i = 0;
-  while (i < n) {
-    if (n - i >= kChunk && NarrowAscii16(s + i, o)) {
+  while (i < n && (kWhole || o != end)) {
+    if (n - i >= kChunk && (kWhole || end - o >= static_cast<ptrdiff_t>(kChunk)) && NarrowAscii16(s + i, o)) {
       o += kChunk;
       i += kChunk;
       continue;
     }
     const size_t stop = n - i > kChunk ? i + kChunk : n;
-    for (; i < stop; ++i) {
-      const unsigned u = s[i];
-      if (u < 0x80) {
-        *o++ = static_cast<unsigned char>(u);
-      } else if (u < 0x800) {
-        *o++ = static_cast<unsigned char>(0xC0 | (u >> 6));
-        *o++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
-      } else {
-        *o++ = static_cast<unsigned char>(0xE0 | (u >> 12));
-        *o++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
-        *o++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+    const size_t sure = kWhole ? stop : std::min(stop, i + static_cast<size_t>(end - o) / 3);
+    for (; i < sure; ++i) PutUtf8(s[i], o);
+    if constexpr (!kWhole) {
+      for (; i < stop && o != end; ++i) {
+        unsigned char form[3];
+        unsigned char* f = form;
+        PutUtf8(s[i], f);
+        for (const unsigned char* k = form; k != f && o != end; ++k) *o++ = *k;
       }
     }
   }
-}
-
-// A block of length + 1 bytes from the server's allocator with its NUL, or
-// null.  Only for a length that AllocResultString hands over whole; a longer
-// text goes through AllocResultString itself, which cuts it.
-char* ServerBlock(size_t length) noexcept {
-  auto* block = static_cast<char*>(ib_util_malloc(static_cast<long>(length + 1)));
-  if (block) block[length] = '\0';
-  return block;
 }
 
 }  // namespace
@@ -394,50 +409,54 @@ std::string AnsiToUtf8(std::string_view ansi) {
   const size_t length = AnsiUtf8Length(t, p, n, prefix);
   std::string out(length, '\0');
   auto* o = reinterpret_cast<unsigned char*>(out.data());
-  WriteAnsiAsUtf8(t, p, n, o, o + length);
+  WriteAnsiAsUtf8<true>(t, p, n, o, o + length);
   return out;
 }
 
+// The length of the whole UTF-8 form is counted (a pass over the argument),
+// but only what the server is handed is written.
 char* AnsiToUtf8Result(std::string_view ansi) noexcept {
+  const PageTables* tables;
   try {
-    const PageTables& t = Tables();
-    const unsigned char* p = Bytes(ansi);
-    const size_t n = ansi.size();
-    const size_t prefix = t.asciiIdentity ? AsciiPrefix(p, n) : 0;
-    const size_t length = AnsiUtf8Length(t, p, n, prefix);
-    if (length > ib_util::kLongestResultText) return ib_util::AllocResultString(AnsiToUtf8(ansi));
-    char* block = ServerBlock(length);
-    if (block == nullptr) return nullptr;
-    if (prefix == n && t.asciiIdentity) {
-      if (n != 0) std::memcpy(block, ansi.data(), n);
-    } else {
-      auto* o = reinterpret_cast<unsigned char*>(block);
-      WriteAnsiAsUtf8(t, p, n, o, o + length);
-    }
-    return block;
+    tables = &Tables();
   } catch (...) {
     return nullptr;  // the tables could not be built: no memory
   }
+  const PageTables& t = *tables;
+  const unsigned char* p = Bytes(ansi);
+  const size_t n = ansi.size();
+  const size_t prefix = t.asciiIdentity ? AsciiPrefix(p, n) : 0;
+  const bool allAscii = t.asciiIdentity && prefix == n;
+  const size_t length = AnsiUtf8Length(t, p, n, prefix);
+  return ib_util::MakeResultString(length, [&t, p, n, allAscii, length](std::span<char> out) noexcept {
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    if (allAscii) {
+      if (!out.empty()) std::memcpy(o, p, out.size());
+    } else if (out.size() == length) {
+      WriteAnsiAsUtf8<true>(t, p, n, o, o + length);
+    } else {
+      WriteAnsiAsUtf8<false>(t, p, n, o, o + out.size());
+    }
+  });
 }
 
 std::string Utf8Encode(std::u16string_view wide) {
   std::string out(Utf8Length(wide.data(), wide.size()), '\0');
-  WriteUtf8(wide.data(), wide.size(), reinterpret_cast<unsigned char*>(out.data()));
+  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  WriteUtf8<true>(wide.data(), wide.size(), o, o + out.size());
   return out;
 }
 
 char* Utf8EncodeResult(std::u16string_view wide) noexcept {
   const size_t length = Utf8Length(wide.data(), wide.size());
-  if (length > ib_util::kLongestResultText) {
-    try {
-      return ib_util::AllocResultString(Utf8Encode(wide));
-    } catch (...) {
-      return nullptr;  // no memory for the text
+  return ib_util::MakeResultString(length, [wide, length](std::span<char> out) noexcept {
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    if (out.size() == length) {
+      WriteUtf8<true>(wide.data(), wide.size(), o, o + length);
+    } else {
+      WriteUtf8<false>(wide.data(), wide.size(), o, o + out.size());
     }
-  }
-  char* block = ServerBlock(length);
-  if (block != nullptr) WriteUtf8(wide.data(), wide.size(), reinterpret_cast<unsigned char*>(block));
-  return block;
+  });
 }
 
 }  // namespace qir_udf_u8

@@ -30,10 +30,11 @@ std::string WideToAnsi(std::u16string_view wide);
 std::string Utf8ToAnsi(std::string_view utf8);
 std::string AnsiToUtf8(std::string_view ansi);
 
-// The same conversions written straight into a Result string, exactly as
-// ib_util::AllocResultString would make it of their result (a text too long
-// to hand over whole is cut as it says), for an entry point whose last step
-// they are: no string in between and no second copy.  Null when memory runs
+// The same conversions written straight into a Result string by
+// ib_util::MakeResultString, exactly as ib_util::AllocResultString would
+// make it of their result, for an entry point whose last step they are: no
+// string in between and no second copy.  Of a text too long to hand over
+// whole only the part the cut reads is converted.  Null when memory runs
 // out; they never throw.
 char* AnsiToUtf8Result(std::string_view ansi) noexcept;
 char* Utf8EncodeResult(std::u16string_view wide) noexcept;

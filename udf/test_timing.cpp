@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/sleep.h"
@@ -30,37 +31,30 @@ std::optional<size_t> RepeatSize(size_t length, int32_t count) noexcept {
 
 }  // namespace
 
-// Reads the server's bytes in place and fills its own block from the
-// server's allocator.  Each copy goes straight behind the text written so
-// far; after the first, the copies are taken from the block itself, doubling
+// Reads the server's bytes in place and fills the Result string itself.
+// The first copy goes at the start (all of the text, or as much as there is
+// room for); after it, the copies are taken from the block itself, doubling
 // what is there, so a long repetition costs a few large moves rather than
-// count small ones.
+// count small ones.  Only the room MakeResultString gives is filled: the
+// part of the repetition the server is handed.
 char* UDF_Test1(const char* text, const int32_t* count) noexcept {
   const std::string_view t = ArgText(text);
   const std::optional<size_t> size = RepeatSize(t.size(), IntArg(count));
   if (!size) return nullptr;
-  // Only what the server can take is written (see HandOverLength); the
-  // byte after the cut is the repetition's, at that position.
-  const size_t total = ib_util::HandOverLength(*size - 1, [t](size_t i) { return t[i % t.size()]; });
-  auto* block = static_cast<char*>(ib_util_malloc(static_cast<long>(total + 1)));
-  if (!block) return nullptr;
-  size_t written = 0;
-  if (total > 0) {
-    std::memcpy(block, t.data(), t.size());
-    written = t.size();
-    while (written < total) {
-      const size_t chunk = std::min(written, total - written);  // a whole number of copies
-      std::memcpy(block + written, block, chunk);
+  return ib_util::MakeResultString(*size - 1, [t](std::span<char> out) noexcept {
+    size_t written = std::min(t.size(), out.size());
+    if (written != 0) std::memcpy(out.data(), t.data(), written);
+    while (written < out.size()) {
+      const size_t chunk = std::min(written, out.size() - written);  // whole copies, but for the last
+      std::memcpy(out.data() + written, out.data(), chunk);
       written += chunk;
     }
-  }
-  block[written] = '\0';
-  return block;
+  });
 }
 
-// Builds the repetition as a string of its own, then hands it over.  Past
-// the most the server can take, only the copies that reach the cut are built:
-// the rest would never be handed over.
+// Builds the repetition as a string of its own, then hands it over.  Only
+// the copies that reach ib_util::kHandOverWindow are built: the rest would
+// never be handed over.
 char* UDF_Test2(const char* text, const int32_t* count) noexcept {
   const std::string_view t = ArgText(text);
   const int32_t times = IntArg(count);
@@ -69,7 +63,7 @@ char* UDF_Test2(const char* text, const int32_t* count) noexcept {
   return StringResult([t, times, length = *size - 1] {
     std::string out;
     if (length > 0) {  // an empty text is not appended two billion times
-      const size_t wanted = std::min(length, ib_util::kLongestResultText + 1);
+      const size_t wanted = std::min(length, ib_util::kHandOverWindow);
       out.reserve(wanted + t.size());
       for (int32_t i = 0; i < times && out.size() < wanted; ++i) out.append(t);
     }

@@ -15,6 +15,7 @@
 #include "platform/module.h"
 #include "platform/text_file.h"
 #include "udf/conversions.h"
+#include "udf/ib_util.h"
 #include "udf/qir_udf_u8.h"
 
 namespace qir_udf_u8 {
@@ -257,7 +258,10 @@ void LoadTranslationDirectory(const std::string& Dir, TranslationTables& tables)
       // Indexes are signed 32-bit: a line beyond that could not be found.
       if (tables.EntryCount == std::numeric_limits<int32_t>::max())
         throw TranslationError(AtLine(file, lineNumber) + "more than 2147483647 lines in all the translation files");
-      tables.TransEntries.push_back(TTransEntry{line->Key, file.P, file.L, tables.Texts.Add(line->Text)});
+      // Kept as the server is to be handed it: a text longer than any result
+      // may be is cut as every result is (see ib_util::HandedOver).
+      const char* text = tables.Texts.Add(ib_util::HandedOver(line->Text));
+      tables.TransEntries.push_back(TTransEntry{line->Key, file.P, file.L, text});
       ++tables.EntryCount;
     }
     TransFile.Close();

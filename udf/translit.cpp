@@ -1,5 +1,6 @@
 // Transliteration into Latin letters, comparison by transcription class, and
 // the test whether UTF-8 text survives a round trip through a code page.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "routines/uQirRout.h"
 #include "udf/boundary.h"
 #include "udf/conversions.h"
+#include "udf/ib_util.h"
 #include "udf/qir_udf_u8.h"
 
 namespace qir_udf_u8 {
@@ -15,17 +17,38 @@ namespace qir_udf_u8 {
 // and is copied as its four stored bytes (one store, no allocation), the
 // write position advancing by the piece's length.  Four bytes per input
 // byte is the most a piece takes, so the buffer never needs to grow.
+//
+// A piece is never empty and the conversion to UTF-8 gives at least one
+// byte for each of its characters, so the hand-over reads no more than the
+// first ib_util::kHandOverWindow characters of the result: the work stops
+// once that many are written, and a long text never has four times its
+// length built.
 char* udf_translit(const char* text) noexcept {
   return AnsiTextResult([text] {
+    constexpr size_t kWindow = ib_util::kHandOverWindow;
     const std::string ansi = Utf8ToAnsi(ArgText(text));
-    std::string joined(ansi.size() * 4, '\0');
+    // Room for the whole text's pieces, or for the window and the three
+    // bytes a last four-byte store may pass it by.  Pieces start below
+    // `limit`: so every store stays in the room, and once `out` reaches it
+    // in a long text the window is full.
+    const size_t room = std::min(ansi.size() * 4, kWindow + 3);
+    std::string joined(room, '\0');
     char* out = joined.data();
-    for (const char c : ansi) {
-      const uQirRout::TranslitPiece& piece = uQirRout::kTranslitByByte[static_cast<unsigned char>(c)];
-      std::memcpy(out, piece.text, sizeof piece.text);
-      out += piece.size;
+    const char* const limit = out + (room - std::min(room, size_t{3}));
+    const char* in = ansi.data();
+    const char* const inEnd = in + ansi.size();
+    while (in != inEnd && out < limit) {
+      // As many bytes as are sure to start their pieces below `limit`, so
+      // that the loop inside needs no test of its own; for a short text that
+      // is all of it.
+      const char* const stop = in + std::min<size_t>(inEnd - in, static_cast<size_t>(limit - out + 3) / 4);
+      for (; in != stop; ++in) {
+        const uQirRout::TranslitPiece& piece = uQirRout::kTranslitByByte[static_cast<unsigned char>(*in)];
+        std::memcpy(out, piece.text, sizeof piece.text);
+        out += piece.size;
+      }
     }
-    joined.resize(static_cast<size_t>(out - joined.data()));
+    joined.resize(std::min(static_cast<size_t>(out - joined.data()), kWindow));
     return joined;
   });
 }

@@ -239,6 +239,48 @@ TEST(ReplaceAll, AgreesWithAPlainReplaceOnRandomTexts) {
     const std::u16string wt(text.begin(), text.end()), wp(pattern.begin(), pattern.end()),
         wr(replacement.begin(), replacement.end());
     ASSERT_EQ(platform::ReplaceAll(wt, wp, wr), Reference(wt, wp, wr));
+    // With a limit: the result's first units, however the limit falls
+    // (inside the text, inside a replacement, past the end).
+    const size_t limit = std::uniform_int_distribution<size_t>(0, 40)(rng);
+    ASSERT_EQ(platform::ReplaceAll(text, pattern, replacement, limit),
+              Reference(text, pattern, replacement).substr(0, limit))
+        << text << " / " << pattern << " / " << replacement << " / " << limit;
+    ASSERT_EQ(platform::ReplaceAll(wt, wp, wr, limit), Reference(wt, wp, wr).substr(0, limit));
+  }
+}
+
+// The worst case of the replaces: every character of the text a pattern, a
+// long replacement.  The whole result would be 67 million characters; the
+// replace stops at the window the hand-over reads, and the server is handed
+// exactly what the whole result would give it.
+TEST(StrReplace, ALongReplacementOfEveryCharacter) {
+  const std::string text(8191, 'a');
+  // `first`, then `unit` `times` times.
+  const auto repeat = [](std::string_view unit, size_t times, std::string_view first = {}) {
+    std::string s(first);
+    for (size_t i = 0; i < times; ++i) s += unit;
+    return s;
+  };
+  const std::string fullwidthW = "\xEF\xBD\x97", shch = "\xD0\xA9";  // U+FF57, Щ
+  const std::string xShch = repeat(shch, 8190, "x");
+  const struct {
+    char* (*entry)(const char*, const char*, const char*);
+    std::string replacement;
+    std::string want;
+  } cases[] = {
+      {&UDF_StrReplace_Utf8, repeat(fullwidthW, 8191), repeat(fullwidthW, 21845)},  // 65,535 bytes
+      {&UDF_StrReplace_Utf8, repeat(shch, 8191), repeat(shch, 32767)},              // 65,534: no form split
+      {&UDF_StrReplace, repeat(shch, 8191), repeat(shch, 32767)},
+      {&UDF_StrReplace, xShch, [&] {  // "xЩЩ...Щ" again and again, cut inside a copy
+         std::string s;
+         while (s.size() < 65535) s += xShch;
+         return std::string(ib_util::HandedOver(s));
+       }()},
+  };
+  for (const auto& c : cases) {
+    const auto r = kx_test::Take(c.entry(text.c_str(), "a", c.replacement.c_str()));
+    EXPECT_EQ(r.bytes.size(), c.want.size());
+    EXPECT_TRUE(r.bytes == c.want);
   }
 }
 
@@ -250,10 +292,8 @@ TEST(StrReplace, LongTextWithManyOccurrences) {
     text += "ab\xD0\xB4\xD0\xB0";  // "abда"
     wantAnsi += "ab\xD0\xBD\xD0\xB5\xD1\x82";
   }
-  // The whole replaced text is built; the server is handed as much of it
-  // as it can take (see ib_util::HandOverLength).
-  const std::string handedOver =
-      wantAnsi.substr(0, ib_util::HandOverLength(wantAnsi.size(), [&](size_t i) { return wantAnsi[i]; }));
+  // The server is handed as much of the replaced text as it can take.
+  const std::string handedOver(ib_util::HandedOver(wantAnsi));
   ASSERT_LT(handedOver.size(), wantAnsi.size());
   const std::string got = kx_test::Take(UDF_StrReplace(text.c_str(), "\xD0\xB4\xD0\xB0", "\xD0\xBD\xD0\xB5\xD1\x82")).bytes;
   EXPECT_TRUE(got == handedOver) << got.size();

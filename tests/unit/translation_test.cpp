@@ -621,7 +621,7 @@ TEST(TransLoad, RunsFollowTheFileOrder) {
 
 TEST(TransLoad, EveryTextIsAStringOfItsOwn) {
   ScratchDir dir;
-  std::string big(100000, 'B');
+  std::string big(60000, 'B');  // more than a quarter of an arena block: a block of its own
   dir.Write("udf_trans_p$1_l$1.ktb", "1\x06\n2\x06\n3\x06" + big + "\n4\x06x\n5\x06" "a\x00" "b\n"s);
   TranslationTables t;
   qir_udf_u8::LoadTranslationDirectory(dir.path(), t);
@@ -633,6 +633,48 @@ TEST(TransLoad, EveryTextIsAStringOfItsOwn) {
   EXPECT_EQ(std::string(e[2].Text), big);
   EXPECT_STREQ(e[3].Text, "x");
   EXPECT_EQ(std::string(e[4].Text, 4), "a\0b\0"s);  // the byte 0 is kept; the server sees "a"
+}
+
+// The server reads a text's length in 16 bits, so a text of 64 KiB or more
+// would reach it cut modulo 65536, as a wrong short text.  Such a text is
+// kept as every Result string is handed over: cut to at most 65,535 bytes,
+// never inside a UTF-8 form, so that the server refuses it with "string right
+// truncation".  Shorter texts stay whole, and the file still loads.
+TEST(TransLoad, TextsTooLongToHandOverAreKeptCut) {
+  // "ДаДа..." of the given length, an ASCII "x" first when it is odd.
+  const auto cyrillic = [](size_t bytes) {
+    std::string s(bytes % 2, 'x');
+    while (s.size() < bytes) s += s.size() % 4 == bytes % 2 ? "\xD0\x94" : "\xD0\xB0";
+    return s;
+  };
+  const struct {
+    bool isCyrillic;
+    size_t bytes;
+    size_t kept;
+  } cases[] = {
+      {false, 40000, 40000}, {false, 65535, 65535}, {false, 65536, 65535}, {false, 70000, 65535},
+      {true, 40000, 40000},  {true, 65535, 65535},  {true, 65536, 65534},  {true, 70000, 65534},
+  };  // 65,536 Cyrillic bytes: the cut after 65,535 would split the last "Д"
+  ScratchDir dir;
+  std::string file = "1\x06short\n";
+  std::vector<std::string> texts;
+  for (const auto& c : cases) {
+    texts.push_back(c.isCyrillic ? cyrillic(c.bytes) : std::string(c.bytes, 'a'));
+    file += std::to_string(texts.size() + 1) + "\x06" + texts.back() + "\n";
+  }
+  dir.Write("udf_trans_p$1_l$1.ktb", file);
+  TranslationTables t;
+  qir_udf_u8::LoadTranslationDirectory(dir.path(), t);
+  ASSERT_EQ(t.EntryCount, static_cast<int32_t>(std::size(cases)) + 1);
+  EXPECT_STREQ(t.TransEntries[0].Text, "short");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    const std::string what = (c.isCyrillic ? "Cyrillic, " : "ASCII, ") + std::to_string(c.bytes) + " bytes";
+    ASSERT_EQ(texts[i].size(), c.bytes) << what;
+    const std::string kept = t.TransEntries[i + 1].Text;
+    EXPECT_EQ(kept.size(), c.kept) << what;
+    EXPECT_TRUE(kept == texts[i].substr(0, c.kept)) << what;
+  }
 }
 
 // The message of the error the load of `dir` throws; "" when it throws
