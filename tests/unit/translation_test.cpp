@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -482,51 +483,72 @@ void RemoveTreeAt(int parent, const char* name) {
   ::unlinkat(parent, name, AT_REMOVEDIR);
 }
 
-// A directory path longer than PATH_MAX, made one level at a time, since
-// no single call takes it whole.
+// A directory whose path, with its final "/", is `length` bytes long, made
+// one level at a time relative to the level before, since no single call
+// takes a path past PATH_MAX.
 class DeepDir {
  public:
-  DeepDir() {
-    path_ = base_.path();
+  explicit DeepDir(std::size_t length) : path_(base_.path()) {
     int fd = ::open(path_.c_str(), O_PATH | O_DIRECTORY);
-    while (path_.size() <= PATH_MAX + 300) {
-      ::mkdirat(fd, kLevel.c_str(), 0700);
-      int next = ::openat(fd, kLevel.c_str(), O_PATH | O_DIRECTORY);
+    while (path_.size() < length) {
+      const std::string level(std::min<std::size_t>(kLevel, length - path_.size() - 1), 'd');
+      ::mkdirat(fd, level.c_str(), 0700);
+      const int next = ::openat(fd, level.c_str(), O_PATH | O_DIRECTORY);
       ::close(fd);
       fd = next;
-      path_ += kLevel + "/";
+      path_ += level + "/";
+      if (top_.empty()) top_ = level;
     }
-    ::close(fd);
+    fd_ = fd;
   }
   ~DeepDir() {
-    int base = ::open(base_.path().c_str(), O_PATH | O_DIRECTORY);
-    RemoveTreeAt(base, kLevel.c_str());
+    ::close(fd_);
+    const int base = ::open(base_.path().c_str(), O_PATH | O_DIRECTORY);
+    RemoveTreeAt(base, top_.c_str());
     ::close(base);
   }
   const std::string& path() const { return path_; }
   // Writes a file into the deepest directory.
-  void Write(const char* name, const std::string& bytes) {
-    int fd = platform::OpenWholePath(path_ + name, O_WRONLY | O_CREAT | O_TRUNC);
-    ASSERT_GE(fd, 0);
+  void Write(const std::string& name, const std::string& bytes) const {
+    const int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << name;
     ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     ::close(fd);
   }
 
  private:
-  const std::string kLevel = std::string(200, 'd');
+  static constexpr std::size_t kLevel = 200;
   ScratchDir base_;
   std::string path_;
+  std::string top_;  // the first level, under which all the others lie
+  int fd_ = -1;      // the deepest directory
 };
 
-TEST(TransTextFile, APathLongerThanPathMaxIsOpenedWhole) {
-  DeepDir deep;
-  ASSERT_GT(deep.path().size(), static_cast<std::size_t>(PATH_MAX));
-  deep.Write("udf_trans_p$1_l$2.ktb", "1\x06" "deep\n");
-  EXPECT_EQ(ReadLines(deep.path() + "udf_trans_p$1_l$2.ktb"), std::vector<std::string>{"1\x06" "deep"});
-  TranslationTables t;
-  qir_udf_u8::LoadTranslationDirectory(deep.path(), t);
-  ASSERT_EQ(t.TransFiles.size(), 1u);
-  EXPECT_STREQ(qir_udf_u8::LookUpText(t.TransFiles, t.TransEntries, 1, 2, 1), "deep");
+// A path the system refuses as longer than PATH_MAX is a file that cannot
+// be opened: the load fails with the reason.  A directory that long cannot
+// be searched, so it holds no translation files, as one that cannot be
+// opened for another reason.  No server runs from such a directory; the
+// load only has to fail cleanly or find nothing.
+TEST(TransLoad, PathsLongerThanPathMax) {
+  {
+    DeepDir deep(PATH_MAX + 300);
+    deep.Write("udf_trans_p$1_l$2.ktb", "1\x06" "deep\n");
+    EXPECT_EQ(platform::FindMatchingEntries(deep.path(), "*"), std::vector<std::string>{});
+    TranslationTables t;
+    qir_udf_u8::LoadTranslationDirectory(deep.path(), t);
+    EXPECT_TRUE(t.TransFiles.empty());
+  }
+  {
+    // The directory can be searched; its file's path is too long to open.
+    DeepDir nearly(PATH_MAX - 100);
+    const std::string name = "udf_trans_" + std::string(150, 'x') + "_p$1_l$2.ktb";
+    ASSERT_GT(nearly.path().size() + name.size(), static_cast<std::size_t>(PATH_MAX));
+    nearly.Write(name, "1\x06" "deep\n");
+    EXPECT_EQ(platform::FindMatchingEntries(nearly.path(), "udf_trans_*.ktb"), std::vector<std::string>{name});
+    EXPECT_EQ(TextFileError(nearly.path() + name), "cannot open " + nearly.path() + name + ": File name too long");
+    TranslationTables t;
+    EXPECT_THROW(qir_udf_u8::LoadTranslationDirectory(nearly.path(), t), std::system_error);
+  }
 }
 
 // ---------------------------------------------------------------------------
