@@ -173,8 +173,8 @@ bool TextFile::ReadLine(std::string& line) {
 }
 
 std::error_code FileChangedWhileRead() {
-  static const TextFileCategory category;
-  return std::error_code(1, category);
+  static const TextFileCategory kCategory;
+  return std::error_code(1, kCategory);
 }
 
 void SetAfterBlockReadHookForTests(AfterBlockReadHook hook) { g_afterBlockRead.store(hook, std::memory_order_release); }

@@ -11,7 +11,7 @@ namespace uQirRout {
 
 // Which form the noun after a group of three digits takes in Russian:
 // "тысяч" (many), "тысяча" (one), "тысячи" (few).
-enum class NumeralForm : uint8_t { Many = 1, One = 2, Few = 3 };
+enum class NumeralForm : uint8_t { kMany = 1, kOne = 2, kFew = 3 };
 
 // The Russian words of `number`.  `gender` is the gender of the counted
 // noun, of which only the low 8 bits count: 2 feminine, 3 neuter, anything

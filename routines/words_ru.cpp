@@ -50,75 +50,75 @@ struct Cp1251Text {
 template <Utf8Literal S>
 inline constexpr Cp1251Text<sizeof(S.bytes)> kCp1251Of{S};
 
-// Ansi<u8"сто">: the Windows-1251 bytes of the word, in static storage.
+// kAnsi<u8"сто">: the Windows-1251 bytes of the word, in static storage.
 template <Utf8Literal S>
-inline constexpr std::string_view Ansi{kCp1251Of<S>.bytes, kCp1251Of<S>.size};
+inline constexpr std::string_view kAnsi{kCp1251Of<S>.bytes, kCp1251Of<S>.size};
 
-static_assert(Ansi<u8"ноль"> == "\xED\xEE\xEB\xFC");
-static_assert(Ansi<u8"Ая я"> == "\xC0\xFF\x20\xFF");
+static_assert(kAnsi<u8"ноль"> == "\xED\xEE\xEB\xFC");
+static_assert(kAnsi<u8"Ая я"> == "\xC0\xFF\x20\xFF");
 
-constexpr std::string_view kZero = Ansi<u8"ноль">;
-constexpr std::string_view kTen = Ansi<u8"десять">;
-constexpr std::string_view kTeenSuffix = Ansi<u8"надцать">;
+constexpr std::string_view kZero = kAnsi<u8"ноль">;
+constexpr std::string_view kTen = kAnsi<u8"десять">;
+constexpr std::string_view kTeenSuffix = kAnsi<u8"надцать">;
 
 // By the hundreds digit.
 constexpr std::string_view kHundreds[10] = {
     {},
-    Ansi<u8"сто">,
-    Ansi<u8"двести">,
-    Ansi<u8"триста">,
-    Ansi<u8"четыреста">,
-    Ansi<u8"пятьсот">,
-    Ansi<u8"шестьсот">,
-    Ansi<u8"семьсот">,
-    Ansi<u8"восемьсот">,
-    Ansi<u8"девятьсот">,
+    kAnsi<u8"сто">,
+    kAnsi<u8"двести">,
+    kAnsi<u8"триста">,
+    kAnsi<u8"четыреста">,
+    kAnsi<u8"пятьсот">,
+    kAnsi<u8"шестьсот">,
+    kAnsi<u8"семьсот">,
+    kAnsi<u8"восемьсот">,
+    kAnsi<u8"девятьсот">,
 };
 
 // By the tens digit from 2; 1 is spelled with the units as a teen.
 constexpr std::string_view kTens[10] = {
     {},
     {},
-    Ansi<u8"двадцать">,
-    Ansi<u8"тридцать">,
-    Ansi<u8"сорок">,
-    Ansi<u8"пятьдесят">,
-    Ansi<u8"шестьдесят">,
-    Ansi<u8"семьдесят">,
-    Ansi<u8"восемьдесят">,
-    Ansi<u8"девяносто">,
+    kAnsi<u8"двадцать">,
+    kAnsi<u8"тридцать">,
+    kAnsi<u8"сорок">,
+    kAnsi<u8"пятьдесят">,
+    kAnsi<u8"шестьдесят">,
+    kAnsi<u8"семьдесят">,
+    kAnsi<u8"восемьдесят">,
+    kAnsi<u8"девяносто">,
 };
 
 // By the unit digit, masculine; 1 and 2 have their other genders below.
 constexpr std::string_view kUnits[10] = {
     {},
-    Ansi<u8"один">,
-    Ansi<u8"два">,
-    Ansi<u8"три">,
-    Ansi<u8"четыре">,
-    Ansi<u8"пять">,
-    Ansi<u8"шесть">,
-    Ansi<u8"семь">,
-    Ansi<u8"восемь">,
-    Ansi<u8"девять">,
+    kAnsi<u8"один">,
+    kAnsi<u8"два">,
+    kAnsi<u8"три">,
+    kAnsi<u8"четыре">,
+    kAnsi<u8"пять">,
+    kAnsi<u8"шесть">,
+    kAnsi<u8"семь">,
+    kAnsi<u8"восемь">,
+    kAnsi<u8"девять">,
 };
-constexpr std::string_view kOneFeminine = Ansi<u8"одна">;
-constexpr std::string_view kOneNeuter = Ansi<u8"одно">;
-constexpr std::string_view kTwoFeminine = Ansi<u8"две">;
+constexpr std::string_view kOneFeminine = kAnsi<u8"одна">;
+constexpr std::string_view kOneNeuter = kAnsi<u8"одно">;
+constexpr std::string_view kTwoFeminine = kAnsi<u8"две">;
 
 // What comes before "надцать" for 11 to 19: the masculine unit word (the
 // feminine for 2) with its soft ending dropped from 4 up.
 constexpr std::string_view kTeenStems[10] = {
     {},
-    Ansi<u8"один">,
-    Ansi<u8"две">,
-    Ansi<u8"три">,
-    Ansi<u8"четыр">,
-    Ansi<u8"пят">,
-    Ansi<u8"шест">,
-    Ansi<u8"сем">,
-    Ansi<u8"восем">,
-    Ansi<u8"девят">,
+    kAnsi<u8"один">,
+    kAnsi<u8"две">,
+    kAnsi<u8"три">,
+    kAnsi<u8"четыр">,
+    kAnsi<u8"пят">,
+    kAnsi<u8"шест">,
+    kAnsi<u8"сем">,
+    kAnsi<u8"восем">,
+    kAnsi<u8"девят">,
 };
 
 constexpr uint8_t kFeminineCode = 2;
@@ -133,9 +133,9 @@ struct GroupName {
   std::string_view word;
   std::string_view ending[4];
 };
-constexpr GroupName kThousands{Ansi<u8"тысяч">, {{}, {}, Ansi<u8"а">, Ansi<u8"и">}};
-constexpr GroupName kMillions{Ansi<u8"миллион">, {{}, Ansi<u8"ов">, {}, Ansi<u8"а">}};
-constexpr GroupName kMilliards{Ansi<u8"миллиард">, {{}, Ansi<u8"ов">, {}, Ansi<u8"а">}};
+constexpr GroupName kThousands{kAnsi<u8"тысяч">, {{}, {}, kAnsi<u8"а">, kAnsi<u8"и">}};
+constexpr GroupName kMillions{kAnsi<u8"миллион">, {{}, kAnsi<u8"ов">, {}, kAnsi<u8"а">}};
+constexpr GroupName kMilliards{kAnsi<u8"миллиард">, {{}, kAnsi<u8"ов">, {}, kAnsi<u8"а">}};
 
 // The longest result, that of 1 488 484 484, is 117 bytes: with room for
 // it the words never grow twice.
@@ -163,27 +163,27 @@ NumeralForm AppendTriad(uint32_t group, bool feminine, uint8_t gender, std::stri
       add(kTeenStems[u]);
       out += kTeenSuffix;
     }
-    return NumeralForm::Many;
+    return NumeralForm::kMany;
   }
   if (t != 0) add(kTens[t]);
 
   const bool feminineForm = feminine || gender == kFeminineCode;
   switch (u) {
     case 0:
-      return NumeralForm::Many;
+      return NumeralForm::kMany;
     case 1:
       add(feminineForm ? kOneFeminine : gender == kNeuterCode ? kOneNeuter : kUnits[1]);
-      return NumeralForm::One;
+      return NumeralForm::kOne;
     case 2:
       add(feminineForm ? kTwoFeminine : kUnits[2]);
-      return NumeralForm::Few;
+      return NumeralForm::kFew;
     case 3:
     case 4:
       add(kUnits[u]);
-      return NumeralForm::Few;
+      return NumeralForm::kFew;
     default:
       add(kUnits[u]);
-      return NumeralForm::Many;
+      return NumeralForm::kMany;
   }
 }
 
