@@ -845,9 +845,10 @@ TEST(TransLookUp, OnlyTheFirstFileWithTheNumbersAnswers) {
   EXPECT_EQ(look(1, 1, 7), std::nullopt);
   EXPECT_EQ(look(3, 3, 7), std::nullopt);
   EXPECT_EQ(look(1, 2, 3), std::nullopt);
-  // Equal look-ups give the same pointer.
-  EXPECT_EQ(qir_udf_u8::LookUpText(t.TransFiles, t.TransEntries, 1, 2, 7),
-            qir_udf_u8::LookUpText(t.TransFiles, t.TransEntries, 1, 2, 7));
+  // The text handed out is the table's own, no copy: UDF_Trans's
+  // declaration has no FREE_IT, so the server frees nothing it is given.
+  ASSERT_EQ(t.TransEntries[2].Key, 7);
+  EXPECT_EQ(qir_udf_u8::LookUpText(t.TransFiles, t.TransEntries, 1, 2, 7), t.TransEntries[2].Text);
 }
 
 // The unit's own start-up in this process: the test binary's directory
@@ -858,17 +859,16 @@ TEST(TransModuleState, StartUpLookUpUnloadAndFinalisation) {
   const char* empty = qir_udf_u8::LoadedEmptyResult();
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty[0], '\0');
-  int32_t p = 1, l = 2, key = 10;
+  const int32_t p = 1, l = 2, key = 10;
   EXPECT_EQ(qir_udf_u8::UDF_Trans(&p, &l, &key), empty);
-  EXPECT_EQ(key, 10);
   EXPECT_EQ(qir_udf_u8::UDF_Trans(nullptr, &l, &key), empty);
   const auto* tables = qir_udf_u8::LoadedTranslationTables();
   ASSERT_NE(tables, nullptr);
   EXPECT_TRUE(tables->TransFiles.empty());
-  qir_udf_u8::LibDllProc(platform::kDllThreadAttach);  // thread notifications change nothing
-  qir_udf_u8::LibDllProc(platform::kDllThreadDetach);
-  EXPECT_EQ(qir_udf_u8::LoadedEmptyResult(), empty);
+  // The one notification the module delivers: the arrays go, the texts and
+  // the empty string stay until the finalisation.
   qir_udf_u8::LibDllProc(platform::kDllProcessDetach);
+  EXPECT_EQ(qir_udf_u8::LoadedEmptyResult(), empty);
   EXPECT_EQ(qir_udf_u8::UDF_Trans(&p, &l, &key), empty);
   qir_udf_u8::FinalizeUnit();
   EXPECT_EQ(qir_udf_u8::LoadedTranslationTables(), nullptr);
