@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace uQirRout {
 
@@ -36,5 +37,18 @@ void TriadInWordsEn(int32_t group, std::string& text);
 // The two word modes that spell nothing: the empty text for every number.
 void IntegerInWordsMode3(uint32_t number, std::string& text);
 void IntegerInWordsMode4(uint32_t number, std::string& text);
+
+// What the two languages share.  The digits of a group of three:
+struct GroupDigits {
+  uint32_t hundreds, tens, units;
+};
+constexpr GroupDigits DigitsOf(uint32_t group) { return {group / 100 % 10, group / 10 % 10, group % 10}; }
+
+// Appends `word` to `out`, after a blank unless `out` is empty: the words of
+// a number stand one blank apart, none at either end.
+inline void AppendWord(std::string& out, std::string_view word) {
+  if (!out.empty()) out += ' ';
+  out += word;
+}
 
 }  // namespace uQirRout

@@ -141,60 +141,50 @@ constexpr GroupName kMilliards{kAnsi<u8"миллиард">, {{}, kAnsi<u8"ов">
 // it the words never grow twice.
 constexpr size_t kLongestWords = 117;
 
-// Appends the words of one group to `out`, one blank between two words and
-// none at either end, and returns the form of the noun after it.  Nothing
-// is appended for the group 0.
+// Appends the words of one group to `out` and returns the form of the noun
+// after it.  Nothing is appended for the group 0.
 NumeralForm AppendTriad(uint32_t group, bool feminine, uint8_t gender, std::string& out) {
-  const size_t start = out.size();
-  const auto add = [&](std::string_view word) {
-    if (out.size() != start) out += ' ';
-    out += word;
-  };
-  const uint32_t h = group / 100 % 10;
-  const uint32_t t = group / 10 % 10;
-  const uint32_t u = group % 10;
+  const auto [h, t, u] = DigitsOf(group);
 
-  if (h != 0) add(kHundreds[h]);
+  if (h != 0) AppendWord(out, kHundreds[h]);
   if (t == 1) {
     // Ten and the teens take the form "many" and no gender.
     if (u == 0) {
-      add(kTen);
+      AppendWord(out, kTen);
     } else {
-      add(kTeenStems[u]);
+      AppendWord(out, kTeenStems[u]);
       out += kTeenSuffix;
     }
     return NumeralForm::kMany;
   }
-  if (t != 0) add(kTens[t]);
+  if (t != 0) AppendWord(out, kTens[t]);
 
   const bool feminineForm = feminine || gender == kFeminineCode;
   switch (u) {
     case 0:
       return NumeralForm::kMany;
     case 1:
-      add(feminineForm ? kOneFeminine : gender == kNeuterCode ? kOneNeuter : kUnits[1]);
+      AppendWord(out, feminineForm ? kOneFeminine : gender == kNeuterCode ? kOneNeuter : kUnits[1]);
       return NumeralForm::kOne;
     case 2:
-      add(feminineForm ? kTwoFeminine : kUnits[2]);
+      AppendWord(out, feminineForm ? kTwoFeminine : kUnits[2]);
       return NumeralForm::kFew;
     case 3:
     case 4:
-      add(kUnits[u]);
+      AppendWord(out, kUnits[u]);
       return NumeralForm::kFew;
     default:
-      add(kUnits[u]);
+      AppendWord(out, kUnits[u]);
       return NumeralForm::kMany;
   }
 }
 
-// Appends an upper group with its group word, after a blank when words
-// precede it; an empty group leaves no trace.
+// Appends an upper group with its group word; an empty group leaves no
+// trace.
 void AppendUpperGroup(uint32_t group, bool feminine, const GroupName& name, std::string& out) {
   if (group == 0) return;
-  if (!out.empty()) out += ' ';
   const NumeralForm form = AppendTriad(group, feminine, kUpperGroupCode, out);
-  out += ' ';
-  out += name.word;
+  AppendWord(out, name.word);
   out += name.ending[static_cast<uint8_t>(form)];
 }
 
@@ -220,11 +210,7 @@ void IntegerInWordsRu(uint32_t number, int32_t gender, std::string& words) {
   AppendUpperGroup(number / 1000000000, false, kMilliards, words);
   AppendUpperGroup(number / 1000000 % 1000, false, kMillions, words);
   AppendUpperGroup(number / 1000 % 1000, true, kThousands, words);
-  const uint32_t units = number % 1000;
-  if (units != 0) {
-    if (!words.empty()) words += ' ';
-    AppendTriad(units, false, static_cast<uint8_t>(gender), words);
-  }
+  AppendTriad(number % 1000, false, static_cast<uint8_t>(gender), words);
 }
 
 }  // namespace uQirRout
