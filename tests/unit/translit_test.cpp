@@ -70,7 +70,7 @@ struct TextCase {
 
 TEST_F(Translit1251, Transliterates) {
   // Windows-1251 from 0x80 to 0xBF without the signs that have a plain form.
-  const char* const kOthers = "ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏђ‘’•–—" "\xC2\x98" "љ›њќћџЎўЈ¤Ґ¦Є¬" "\xC2\xAD" "ЇІіґµ¶·єјЅѕї";
+  const char* const others = "ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏђ‘’•–—" "\xC2\x98" "љ›њќћџЎўЈ¤Ґ¦Є¬" "\xC2\xAD" "ЇІіґµ¶·єјЅѕї";
   const TextCase cases[] = {
       {"Щука", "Shchuka"},
       {"ЩУКА", "ShchUKA"},  // only the first letter of a piece is a capital
@@ -91,7 +91,7 @@ TEST_F(Translit1251, Transliterates) {
       // Every other character of Windows-1251 stays as it is: the Cyrillic
       // letters outside the Russian alphabet, the dashes, the other signs,
       // the soft hyphen and the stand-in of the hole at 0x98.
-      {kOthers, kOthers},
+      {others, others},
       // Characters that Windows-1251 lacks: the best fit, else the default
       // character, is what gets transliterated.
       {"Café", "Cafe"},
