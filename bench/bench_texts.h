@@ -17,19 +17,20 @@ inline std::string Repeat(const std::string& unit, size_t bytes) {
 
 // UTF-8.
 inline const std::string& Get(Text which) {
-  static const std::string shortAscii = "Short ASCII text, 20";                       // 20 bytes
-  static const std::string shortCyr = "\xD0\x9A\xD0\xB8\xD1\x80\xD0\xB8\xD0\xBB\xD0\xBB\xD0\xB8\xD1\x86\xD0\xB0 ";
+  static const std::string kShortAsciiText = "Short ASCII text, 20";  // 20 bytes
+  static const std::string kShortCyrillicText =
+      "\xD0\x9A\xD0\xB8\xD1\x80\xD0\xB8\xD0\xBB\xD0\xBB\xD0\xB8\xD1\x86\xD0\xB0 ";
   // "Кириллица " above: 19 bytes.  Long texts: words and spaces, as text is.
-  static const std::string longAscii = Repeat("The quick brown fox jumps over the lazy dog. ", 30000);
-  static const std::string longCyr = Repeat(
+  static const std::string kLongAsciiText = Repeat("The quick brown fox jumps over the lazy dog. ", 30000);
+  static const std::string kLongCyrillicText = Repeat(
       "\xD0\xA1\xD1\x8A\xD0\xB5\xD1\x88\xD1\x8C \xD0\xB6\xD0\xB5 \xD0\xB5\xD1\x89\xD1\x91 \xD1\x8D\xD1\x82\xD0\xB8\xD1"
       "\x85 \xD0\xBC\xD1\x8F\xD0\xB3\xD0\xBA\xD0\xB8\xD1\x85 \xD0\xB1\xD1\x83\xD0\xBB\xD0\xBE\xD0\xBA. ",
       30000);  // "Съешь же ещё этих мягких булок. "
   switch (which) {
-    case Text::kShortAscii: return shortAscii;
-    case Text::kShortCyrillic: return shortCyr;
-    case Text::kLongAscii: return longAscii;
-    default: return longCyr;
+    case Text::kShortAscii: return kShortAsciiText;
+    case Text::kShortCyrillic: return kShortCyrillicText;
+    case Text::kLongAscii: return kLongAsciiText;
+    default: return kLongCyrillicText;
   }
 }
 
@@ -58,9 +59,9 @@ inline std::string ToCp1251(const std::string& utf8) {
 }
 
 inline const std::string& GetAnsi(Text which) {
-  static const std::string texts[] = {ToCp1251(Get(Text::kShortAscii)), ToCp1251(Get(Text::kShortCyrillic)),
+  static const std::string kTexts[] = {ToCp1251(Get(Text::kShortAscii)), ToCp1251(Get(Text::kShortCyrillic)),
                                       ToCp1251(Get(Text::kLongAscii)), ToCp1251(Get(Text::kLongCyrillic))};
-  return texts[static_cast<int>(which)];
+  return kTexts[static_cast<int>(which)];
 }
 
 }  // namespace kx_bench

@@ -51,9 +51,9 @@ class Fixture {
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
-  const TranslationTables& tables() const { return tables_; }
-  std::string loadDir() const { return (root_ / "load").string() + "/"; }
-  int64_t loadBytes() const { return loadBytes_; }
+  const TranslationTables& Tables() const { return tables_; }
+  std::string LoadDir() const { return (root_ / "load").string() + "/"; }
+  int64_t LoadBytes() const { return loadBytes_; }
 
  private:
   fs::path root_;
@@ -76,7 +76,7 @@ std::vector<int32_t> PresentKeys(int32_t lines) {
 }
 
 void LookUp(benchmark::State& state, int32_t p, int32_t lines, int32_t keyOffset) {
-  const auto& t = Files().tables();
+  const auto& t = Files().Tables();
   const std::vector<int32_t> keys = PresentKeys(lines);
   std::size_t i = 0;
   for (auto _ : state) {
@@ -96,7 +96,7 @@ void BM_Translation_LookUp_100thFile(benchmark::State& state) { LookUp(state, 10
 void BM_Translation_LookUp_NoSuchFile(benchmark::State& state) { LookUp(state, 101, kSmall, 0); }
 
 void BM_Translation_Load_1MLines(benchmark::State& state) {
-  const std::string dir = Files().loadDir();
+  const std::string dir = Files().LoadDir();
   for (auto _ : state) {
     auto t = std::make_unique<TranslationTables>();
     qir_udf_u8::LoadTranslationDirectory(dir, *t);
@@ -106,7 +106,7 @@ void BM_Translation_Load_1MLines(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kLarge);
-  state.SetBytesProcessed(state.iterations() * Files().loadBytes());
+  state.SetBytesProcessed(state.iterations() * Files().LoadBytes());
 }
 
 BENCHMARK(BM_Translation_LookUp_10Lines);

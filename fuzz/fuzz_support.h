@@ -168,9 +168,9 @@ template <class ParseInt>
 std::optional<std::pair<int32_t, int32_t>> ModelTranslationName(std::string_view name, ParseInt parseInt) {
   const size_t p = name.find("_p$"), l = name.find("_l$"), k = name.find(".ktb");
   if (p == name.npos || l == name.npos || k == name.npos || l < p + 3 || k < l + 3) return std::nullopt;
-  const auto P = parseInt(name.substr(p + 3, l - p - 3)), L = parseInt(name.substr(l + 3, k - l - 3));
-  if (!P || !L) return std::nullopt;
-  return std::pair{*P, *L};
+  const auto pNumber = parseInt(name.substr(p + 3, l - p - 3)), lNumber = parseInt(name.substr(l + 3, k - l - 3));
+  if (!pNumber || !lNumber) return std::nullopt;
+  return std::pair{*pNumber, *lNumber};
 }
 
 }  // namespace kx_fuzz

@@ -78,13 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto name = ParseTranslationFileName(bytes);
   const auto want = ModelName(bytes);
   KX_CHECK(name.has_value() == want.has_value());
-  if (name) KX_CHECK(name->P == want->first && name->L == want->second);
+  if (name) KX_CHECK(name->p == want->first && name->l == want->second);
 
   const auto line = ParseTranslationLine(bytes);
   const size_t sep = bytes.find('\x06');
   const auto key = sep == bytes.npos ? std::nullopt : ModelInt(bytes.substr(0, sep));
   KX_CHECK(line.has_value() == key.has_value());
-  if (line) KX_CHECK(line->Key == *key && line->Text == bytes.substr(sep + 1));
+  if (line) KX_CHECK(line->key == *key && line->text == bytes.substr(sep + 1));
 
   // A number written in each accepted form reads back as itself.
   kx_fuzz::Reader in(data, size);
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::snprintf(buf, sizeof buf, "udf_trans_p$%d_l$$%X.ktb", v, u);
   const auto both = ParseTranslationFileName(buf);
-  KX_CHECK(both && both->P == v && both->L == v);
+  KX_CHECK(both && both->p == v && both->l == v);
   if (v >= 0) {
     std::snprintf(buf, sizeof buf, "+000%d", v);
     KX_CHECK(StrToIntStrict(buf) == v);

@@ -71,40 +71,40 @@ struct Entry {
 };
 
 struct ModelFile {
-  int32_t P, L;
+  int32_t p, l;
   std::string name;
-  int32_t First = 0, Last = -1;
+  int32_t first = 0, last = -1;
 };
 struct ModelLine {
-  int32_t Key;
-  std::string Text;
+  int32_t key;
+  std::string text;
 };
 
 // The look-up as stated: the first file with the numbers, a lower-bound
 // bisection over its run.
-const std::string* ModelLookUp(const std::vector<ModelFile>& files, const std::vector<ModelLine>& lines, int32_t P,
-                               int32_t L, int32_t key) {
+const std::string* ModelLookUp(const std::vector<ModelFile>& files, const std::vector<ModelLine>& lines, int32_t p,
+                               int32_t l, int32_t key) {
   for (const ModelFile& f : files) {
-    if (f.P != P || f.L != L) continue;
-    if (f.First > f.Last) return nullptr;
-    int32_t low = f.First, high = f.Last;
+    if (f.p != p || f.l != l) continue;
+    if (f.first > f.last) return nullptr;
+    int32_t low = f.first, high = f.last;
     while (low < high) {
       const int32_t mid = (low + high) / 2;
-      if (key > lines[mid].Key) low = mid + 1;
+      if (key > lines[mid].key) low = mid + 1;
       else high = mid;
     }
-    return lines[high].Key == key ? &lines[high].Text : nullptr;
+    return lines[high].key == key ? &lines[high].text : nullptr;
   }
   return nullptr;
 }
 
 std::string ScratchDir() {
-  static const std::string dir = [] {
+  static const std::string kDir = [] {
     std::string d = std::string(KX_FUZZ_SCRATCH) + "." + std::to_string(::getpid()) + "/";
     fs::create_directories(d);
     return d;
   }();
-  return dir;
+  return kDir;
 }
 
 std::string NumberText(kx_fuzz::Reader& in) {
@@ -174,12 +174,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     files.push_back(ModelFile{numbers->first, numbers->second, name});
   }
   std::stable_sort(files.begin(), files.end(),
-                   [](const ModelFile& a, const ModelFile& b) { return a.P != b.P ? a.P < b.P : a.L < b.L; });
+                   [](const ModelFile& a, const ModelFile& b) { return a.p != b.p ? a.p < b.p : a.l < b.l; });
   std::vector<ModelLine> lines;
   for (ModelFile& f : files) {
     const Entry& e = entries[f.name];
     if (e.directory) shouldFail = true;  // an entry that cannot be read as a file
-    f.First = static_cast<int32_t>(lines.size());
+    f.first = static_cast<int32_t>(lines.size());
     for (const std::string& line : ModelLines(e.contents)) {
       const size_t sep = line.find('\x06');
       const auto key = sep == line.npos ? std::nullopt : ModelInt(line.substr(0, sep));
@@ -189,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       lines.push_back(ModelLine{*key, line.substr(sep + 1)});
     }
-    f.Last = static_cast<int32_t>(lines.size()) - 1;
+    f.last = static_cast<int32_t>(lines.size()) - 1;
   }
 
   TranslationTables tables;
@@ -207,34 +207,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KX_CHECK(tables.TransFiles.size() == files.size());
   for (size_t i = 0; i < files.size(); ++i) {
     const TFiles& f = tables.TransFiles[i];
-    KX_CHECK(f.P == files[i].P && f.L == files[i].L && files[i].name == f.FileName);
-    KX_CHECK(f.First == files[i].First && f.Last == files[i].Last);
+    KX_CHECK(f.P == files[i].p && f.L == files[i].l && files[i].name == f.FileName);
+    KX_CHECK(f.First == files[i].first && f.Last == files[i].last);
   }
   KX_CHECK(tables.EntryCount == static_cast<int32_t>(lines.size()));
   KX_CHECK(tables.TransEntries.size() == lines.size());
   size_t fileIndex = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
-    while (static_cast<int32_t>(i) > files[fileIndex].Last) ++fileIndex;
+    while (static_cast<int32_t>(i) > files[fileIndex].last) ++fileIndex;
     const TTransEntry& e = tables.TransEntries[i];
-    KX_CHECK(e.Key == lines[i].Key && e.P == files[fileIndex].P && e.L == files[fileIndex].L);
+    KX_CHECK(e.Key == lines[i].key && e.P == files[fileIndex].p && e.L == files[fileIndex].l);
     // The text as the file holds it, NUL bytes included, and a NUL after.
-    KX_CHECK(std::memcmp(e.Text, lines[i].Text.c_str(), lines[i].Text.size() + 1) == 0);
+    KX_CHECK(std::memcmp(e.Text, lines[i].text.c_str(), lines[i].text.size() + 1) == 0);
   }
   // Every key present, and its neighbours, in every file's numbers.
   for (const ModelFile& f : files) {
-    for (int32_t i = f.First; i <= f.Last; ++i) {
-      for (int64_t k : {int64_t{lines[i].Key} - 1, int64_t{lines[i].Key}, int64_t{lines[i].Key} + 1}) {
+    for (int32_t i = f.first; i <= f.last; ++i) {
+      for (int64_t k : {int64_t{lines[i].key} - 1, int64_t{lines[i].key}, int64_t{lines[i].key} + 1}) {
         if (k < INT32_MIN || k > INT32_MAX) continue;
         const auto key = static_cast<int32_t>(k);
-        const char* got = LookUpText(tables.TransFiles, tables.TransEntries, f.P, f.L, key);
-        const std::string* want = ModelLookUp(files, lines, f.P, f.L, key);
+        const char* got = LookUpText(tables.TransFiles, tables.TransEntries, f.p, f.l, key);
+        const std::string* want = ModelLookUp(files, lines, f.p, f.l, key);
         KX_CHECK((got == nullptr) == (want == nullptr));
         if (got) KX_CHECK(std::memcmp(got, want->c_str(), want->size() + 1) == 0);
       }
     }
     // Numbers that only a neighbour of the file might carry.
-    const bool found = LookUpText(tables.TransFiles, tables.TransEntries, f.P, f.L ^ 1, 0) != nullptr;
-    KX_CHECK(found == (ModelLookUp(files, lines, f.P, f.L ^ 1, 0) != nullptr));
+    const bool found = LookUpText(tables.TransFiles, tables.TransEntries, f.p, f.l ^ 1, 0) != nullptr;
+    KX_CHECK(found == (ModelLookUp(files, lines, f.p, f.l ^ 1, 0) != nullptr));
   }
   return 0;
 }

@@ -1,13 +1,8 @@
 #include "platform/dir_search.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-
-#include "platform/text_file.h"
 
 namespace platform {
 namespace {
@@ -40,15 +35,9 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
 
 std::vector<std::string> FindMatchingEntries(const std::string& dir, std::string_view pattern) {
   std::vector<std::string> names;
-  int fd = OpenWholePath(dir.empty() ? std::string(".") : dir, O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return names;
-  DIR* d = ::fdopendir(fd);
-  if (!d) {
-    ::close(fd);
-    return names;
-  }
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return names;
   for (;;) {
-    errno = 0;
     const dirent* e = ::readdir(d);
     if (!e) break;  // the end, or an error that ends the list all the same
     std::string_view name(e->d_name);

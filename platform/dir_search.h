@@ -17,7 +17,8 @@ bool NameMatches(std::string_view pattern, std::string_view name);
 // `pattern`, entries of every kind alike: files, directories, links, hidden
 // (dot) files.  Linux lists a directory in no fixed order, so the names come
 // sorted byte by byte.  A directory that cannot be opened counts as an empty
-// one, and an error while reading it ends the list there.
+// one (a path longer than the system's PATH_MAX among them), and an error
+// while reading it ends the list there.
 std::vector<std::string> FindMatchingEntries(const std::string& dir, std::string_view pattern);
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <system_error>
 
@@ -56,51 +55,10 @@ void AppendWithoutCr(std::string& line, const char* p, std::size_t n) {
 
 }  // namespace
 
-int OpenWholePath(const std::string& path, int flags) {
-  flags |= O_CLOEXEC;
-  if (path.size() < PATH_MAX) return ::open(path.c_str(), flags);
-  // Too long for one call: open the directories on the way in pieces that
-  // fit, each relative to the one before.  The kernel resolves each piece
-  // (symbolic links and "..") exactly as it would resolve the whole path.
-  std::size_t pos = 0;
-  int dir = AT_FDCWD;
-  if (path[0] == '/') {
-    dir = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return -1;
-    pos = 1;
-  }
-  auto closeDir = [&dir] {
-    if (dir != AT_FDCWD) {
-      int saved = errno;
-      ::close(dir);
-      errno = saved;
-    }
-  };
-  while (path.size() - pos >= PATH_MAX) {
-    std::size_t cut = path.rfind('/', pos + PATH_MAX - 1);
-    if (cut == std::string::npos || cut < pos) {
-      closeDir();
-      errno = ENAMETOOLONG;  // one name longer than PATH_MAX: no file system has it
-      return -1;
-    }
-    if (cut > pos) {
-      int next = ::openat(dir, path.substr(pos, cut - pos).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-      closeDir();
-      if (next < 0) return -1;
-      dir = next;
-    }
-    pos = cut + 1;
-  }
-  const char* rest = pos < path.size() ? path.c_str() + pos : ".";
-  int fd = ::openat(dir, rest, flags);
-  closeDir();
-  return fd;
-}
-
 TextFile::TextFile(const std::string& path) : path_(path), buffer_(new char[kBufferSize]) {
   // Non-blocking, so that a named pipe in the file's place cannot hold up
   // the open; it is refused below like every entry that is no regular file.
-  fd_ = OpenWholePath(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd_ < 0) ThrowErrno(errno, "cannot open " + path);
   struct stat st;
   int error = 0;
@@ -215,8 +173,8 @@ bool TextFile::ReadLine(std::string& line) {
 }
 
 std::error_code FileChangedWhileRead() {
-  static const TextFileCategory category;
-  return std::error_code(1, category);
+  static const TextFileCategory kCategory;
+  return std::error_code(1, kCategory);
 }
 
 void SetAfterBlockReadHookForTests(AfterBlockReadHook hook) { g_afterBlockRead.store(hook, std::memory_order_release); }

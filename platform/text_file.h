@@ -23,15 +23,11 @@
 
 namespace platform {
 
-// Opens `path` with open(2) `flags` whatever the path's length: a path
-// longer than the system's PATH_MAX is opened one directory at a time.
-// Returns the descriptor, or -1 with errno set.
-int OpenWholePath(const std::string& path, int flags);
-
 class TextFile {
  public:
   // Opens the file for reading.  Throws std::system_error when it cannot be
-  // opened, and also when it is no regular file (a directory, a pipe, a
+  // opened (a path longer than the system's PATH_MAX included: "File name
+  // too long"), and also when it is no regular file (a directory, a pipe, a
   // device): such an entry has no text to read, and a pipe or a device
   // could block or never end.  Symbolic links are followed.
   explicit TextFile(const std::string& path);

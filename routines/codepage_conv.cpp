@@ -13,26 +13,26 @@ int SourceLength(size_t n) {
   return static_cast<int>(n);
 }
 
-}  // namespace
-
-// The conversion's own return value is not looked at: it reports the size
-// the query already gave, and the result is allocated once at that size.
-void WideToCodePage(std::u16string_view text, uint16_t codePage, std::string& out) {
-  const int n = SourceLength(text.size());
-  const int m = platform::WideCharToMultiByte(codePage, text.data(), n, nullptr, 0);
+// Asks the converter for the size, then converts into a result of exactly
+// that size.  The conversion's own return value is not looked at: it reports
+// the size the query already gave.
+void ConvertWhole(auto convert, auto source, uint16_t codePage, auto& out) {
+  const int n = SourceLength(source.size());
+  const int m = convert(codePage, source.data(), n, nullptr, 0);
   out.clear();
   if (m <= 0) return;
   out.resize(static_cast<size_t>(m));
-  platform::WideCharToMultiByte(codePage, text.data(), n, out.data(), m);
+  convert(codePage, source.data(), n, out.data(), m);
+}
+
+}  // namespace
+
+void WideToCodePage(std::u16string_view text, uint16_t codePage, std::string& out) {
+  ConvertWhole(platform::WideCharToMultiByte, text, codePage, out);
 }
 
 void CodePageToWide(std::string_view bytes, uint16_t codePage, std::u16string& out) {
-  const int n = SourceLength(bytes.size());
-  const int m = platform::MultiByteToWideChar(codePage, bytes.data(), n, nullptr, 0);
-  out.clear();
-  if (m <= 0) return;
-  out.resize(static_cast<size_t>(m));
-  platform::MultiByteToWideChar(codePage, bytes.data(), n, out.data(), m);
+  ConvertWhole(platform::MultiByteToWideChar, bytes, codePage, out);
 }
 
 }  // namespace uQirRout

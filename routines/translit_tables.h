@@ -83,7 +83,7 @@ inline constexpr std::array<char, 256> TranscriptTable = [] {
 struct TranslitPiece {
   char text[4];
   uint8_t size;
-  constexpr std::string_view view() const { return {text, size}; }
+  constexpr std::string_view View() const { return {text, size}; }
 };
 
 inline constexpr std::array<TranslitPiece, 256> kTranslitByByte = [] {
@@ -106,7 +106,7 @@ inline constexpr std::array<TranslitPiece, 256> kTranslitByByte = [] {
 
 // The fast forms: a view into the constant table (never empty, at most four
 // characters) and the class byte.
-constexpr std::string_view TranslitView(unsigned char c) { return kTranslitByByte[c].view(); }
+constexpr std::string_view TranslitView(unsigned char c) { return kTranslitByByte[c].View(); }
 constexpr char TranscriptClass(unsigned char c) { return TranscriptTable[c]; }
 
 // The routines with an out-argument that they replace whole.

@@ -6,12 +6,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace uQirRout {
 
 // Which form the noun after a group of three digits takes in Russian:
 // "тысяч" (many), "тысяча" (one), "тысячи" (few).
-enum class NumeralForm : uint8_t { Many = 1, One = 2, Few = 3 };
+enum class NumeralForm : uint8_t { kMany = 1, kOne = 2, kFew = 3 };
 
 // The Russian words of `number`.  `gender` is the gender of the counted
 // noun, of which only the low 8 bits count: 2 feminine, 3 neuter, anything
@@ -36,5 +37,18 @@ void TriadInWordsEn(int32_t group, std::string& text);
 // The two word modes that spell nothing: the empty text for every number.
 void IntegerInWordsMode3(uint32_t number, std::string& text);
 void IntegerInWordsMode4(uint32_t number, std::string& text);
+
+// What the two languages share.  The digits of a group of three:
+struct GroupDigits {
+  uint32_t hundreds, tens, units;
+};
+constexpr GroupDigits DigitsOf(uint32_t group) { return {group / 100 % 10, group / 10 % 10, group % 10}; }
+
+// Appends `word` to `out`, after a blank unless `out` is empty: the words of
+// a number stand one blank apart, none at either end.
+inline void AppendWord(std::string& out, std::string_view word) {
+  if (!out.empty()) out += ' ';
+  out += word;
+}
 
 }  // namespace uQirRout

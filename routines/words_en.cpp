@@ -47,41 +47,32 @@ constexpr std::string_view kUnits[10] = {
 // for it the text never grows twice.
 constexpr size_t kLongestText = 127;
 
-// Appends the words of one group to `out`, one blank between two words and
-// none at either end.  Nothing is appended for the group 0.
+// Appends the words of one group to `out`.  Nothing is appended for the
+// group 0.
 void AppendTriad(uint32_t group, std::string& out) {
-  const size_t start = out.size();
-  const auto add = [&](std::string_view word) {
-    if (out.size() != start) out += ' ';
-    out += word;
-  };
-  const uint32_t h = group / 100 % 10;
-  const uint32_t t = group / 10 % 10;
-  const uint32_t u = group % 10;
+  const auto [h, t, u] = DigitsOf(group);
 
-  if (h != 0) add(kHundreds[h]);
+  if (h != 0) AppendWord(out, kHundreds[h]);
   if (t == 1) {
     // A teen is always joined, with or without a hundreds word before it:
     // "and fifteen", which the whole number trims when nothing precedes it.
-    add(kJoiner);
-    add(kTeens[u]);
+    AppendWord(out, kJoiner);
+    AppendWord(out, kTeens[u]);
     return;
   }
   // The joiner stands between a hundreds word and what follows it; for a
   // whole hundred nothing follows, so "one hundred" has none.
-  if (h != 0 && (t != 0 || u != 0)) add(kJoiner);
-  if (t != 0) add(kTens[t]);
-  if (u != 0) add(kUnits[u]);
+  if (h != 0 && (t != 0 || u != 0)) AppendWord(out, kJoiner);
+  if (t != 0) AppendWord(out, kTens[t]);
+  if (u != 0) AppendWord(out, kUnits[u]);
 }
 
-// Appends an upper group with its group word, after a blank when words
-// precede it; an empty group leaves no trace.
+// Appends an upper group with its group word; an empty group leaves no
+// trace.
 void AppendUpperGroup(uint32_t group, std::string_view name, std::string& out) {
   if (group == 0) return;
-  if (!out.empty()) out += ' ';
   AppendTriad(group, out);
-  out += ' ';
-  out += name;
+  AppendWord(out, name);
 }
 
 }  // namespace
@@ -104,11 +95,7 @@ void IntegerInWordsEn(uint32_t number, std::string& text) {
   AppendUpperGroup(number / 1000000000, "milliard"sv, text);
   AppendUpperGroup(number / 1000000 % 1000, "million"sv, text);
   AppendUpperGroup(number / 1000 % 1000, "thousand"sv, text);
-  const uint32_t units = number % 1000;
-  if (units != 0) {
-    if (!text.empty()) text += ' ';
-    AppendTriad(units, text);
-  }
+  AppendTriad(number % 1000, text);
   // A teen at the very start has nothing to join: 15 is "fifteen", 10000
   // "ten thousand"; further down it keeps its joiner.
   if (text.starts_with("and "sv)) text.erase(0, 4);

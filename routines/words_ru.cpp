@@ -50,75 +50,75 @@ struct Cp1251Text {
 template <Utf8Literal S>
 inline constexpr Cp1251Text<sizeof(S.bytes)> kCp1251Of{S};
 
-// Ansi<u8"сто">: the Windows-1251 bytes of the word, in static storage.
+// kAnsi<u8"сто">: the Windows-1251 bytes of the word, in static storage.
 template <Utf8Literal S>
-inline constexpr std::string_view Ansi{kCp1251Of<S>.bytes, kCp1251Of<S>.size};
+inline constexpr std::string_view kAnsi{kCp1251Of<S>.bytes, kCp1251Of<S>.size};
 
-static_assert(Ansi<u8"ноль"> == "\xED\xEE\xEB\xFC");
-static_assert(Ansi<u8"Ая я"> == "\xC0\xFF\x20\xFF");
+static_assert(kAnsi<u8"ноль"> == "\xED\xEE\xEB\xFC");
+static_assert(kAnsi<u8"Ая я"> == "\xC0\xFF\x20\xFF");
 
-constexpr std::string_view kZero = Ansi<u8"ноль">;
-constexpr std::string_view kTen = Ansi<u8"десять">;
-constexpr std::string_view kTeenSuffix = Ansi<u8"надцать">;
+constexpr std::string_view kZero = kAnsi<u8"ноль">;
+constexpr std::string_view kTen = kAnsi<u8"десять">;
+constexpr std::string_view kTeenSuffix = kAnsi<u8"надцать">;
 
 // By the hundreds digit.
 constexpr std::string_view kHundreds[10] = {
     {},
-    Ansi<u8"сто">,
-    Ansi<u8"двести">,
-    Ansi<u8"триста">,
-    Ansi<u8"четыреста">,
-    Ansi<u8"пятьсот">,
-    Ansi<u8"шестьсот">,
-    Ansi<u8"семьсот">,
-    Ansi<u8"восемьсот">,
-    Ansi<u8"девятьсот">,
+    kAnsi<u8"сто">,
+    kAnsi<u8"двести">,
+    kAnsi<u8"триста">,
+    kAnsi<u8"четыреста">,
+    kAnsi<u8"пятьсот">,
+    kAnsi<u8"шестьсот">,
+    kAnsi<u8"семьсот">,
+    kAnsi<u8"восемьсот">,
+    kAnsi<u8"девятьсот">,
 };
 
 // By the tens digit from 2; 1 is spelled with the units as a teen.
 constexpr std::string_view kTens[10] = {
     {},
     {},
-    Ansi<u8"двадцать">,
-    Ansi<u8"тридцать">,
-    Ansi<u8"сорок">,
-    Ansi<u8"пятьдесят">,
-    Ansi<u8"шестьдесят">,
-    Ansi<u8"семьдесят">,
-    Ansi<u8"восемьдесят">,
-    Ansi<u8"девяносто">,
+    kAnsi<u8"двадцать">,
+    kAnsi<u8"тридцать">,
+    kAnsi<u8"сорок">,
+    kAnsi<u8"пятьдесят">,
+    kAnsi<u8"шестьдесят">,
+    kAnsi<u8"семьдесят">,
+    kAnsi<u8"восемьдесят">,
+    kAnsi<u8"девяносто">,
 };
 
 // By the unit digit, masculine; 1 and 2 have their other genders below.
 constexpr std::string_view kUnits[10] = {
     {},
-    Ansi<u8"один">,
-    Ansi<u8"два">,
-    Ansi<u8"три">,
-    Ansi<u8"четыре">,
-    Ansi<u8"пять">,
-    Ansi<u8"шесть">,
-    Ansi<u8"семь">,
-    Ansi<u8"восемь">,
-    Ansi<u8"девять">,
+    kAnsi<u8"один">,
+    kAnsi<u8"два">,
+    kAnsi<u8"три">,
+    kAnsi<u8"четыре">,
+    kAnsi<u8"пять">,
+    kAnsi<u8"шесть">,
+    kAnsi<u8"семь">,
+    kAnsi<u8"восемь">,
+    kAnsi<u8"девять">,
 };
-constexpr std::string_view kOneFeminine = Ansi<u8"одна">;
-constexpr std::string_view kOneNeuter = Ansi<u8"одно">;
-constexpr std::string_view kTwoFeminine = Ansi<u8"две">;
+constexpr std::string_view kOneFeminine = kAnsi<u8"одна">;
+constexpr std::string_view kOneNeuter = kAnsi<u8"одно">;
+constexpr std::string_view kTwoFeminine = kAnsi<u8"две">;
 
 // What comes before "надцать" for 11 to 19: the masculine unit word (the
 // feminine for 2) with its soft ending dropped from 4 up.
 constexpr std::string_view kTeenStems[10] = {
     {},
-    Ansi<u8"один">,
-    Ansi<u8"две">,
-    Ansi<u8"три">,
-    Ansi<u8"четыр">,
-    Ansi<u8"пят">,
-    Ansi<u8"шест">,
-    Ansi<u8"сем">,
-    Ansi<u8"восем">,
-    Ansi<u8"девят">,
+    kAnsi<u8"один">,
+    kAnsi<u8"две">,
+    kAnsi<u8"три">,
+    kAnsi<u8"четыр">,
+    kAnsi<u8"пят">,
+    kAnsi<u8"шест">,
+    kAnsi<u8"сем">,
+    kAnsi<u8"восем">,
+    kAnsi<u8"девят">,
 };
 
 constexpr uint8_t kFeminineCode = 2;
@@ -133,68 +133,58 @@ struct GroupName {
   std::string_view word;
   std::string_view ending[4];
 };
-constexpr GroupName kThousands{Ansi<u8"тысяч">, {{}, {}, Ansi<u8"а">, Ansi<u8"и">}};
-constexpr GroupName kMillions{Ansi<u8"миллион">, {{}, Ansi<u8"ов">, {}, Ansi<u8"а">}};
-constexpr GroupName kMilliards{Ansi<u8"миллиард">, {{}, Ansi<u8"ов">, {}, Ansi<u8"а">}};
+constexpr GroupName kThousands{kAnsi<u8"тысяч">, {{}, {}, kAnsi<u8"а">, kAnsi<u8"и">}};
+constexpr GroupName kMillions{kAnsi<u8"миллион">, {{}, kAnsi<u8"ов">, {}, kAnsi<u8"а">}};
+constexpr GroupName kMilliards{kAnsi<u8"миллиард">, {{}, kAnsi<u8"ов">, {}, kAnsi<u8"а">}};
 
 // The longest result, that of 1 488 484 484, is 117 bytes: with room for
 // it the words never grow twice.
 constexpr size_t kLongestWords = 117;
 
-// Appends the words of one group to `out`, one blank between two words and
-// none at either end, and returns the form of the noun after it.  Nothing
-// is appended for the group 0.
+// Appends the words of one group to `out` and returns the form of the noun
+// after it.  Nothing is appended for the group 0.
 NumeralForm AppendTriad(uint32_t group, bool feminine, uint8_t gender, std::string& out) {
-  const size_t start = out.size();
-  const auto add = [&](std::string_view word) {
-    if (out.size() != start) out += ' ';
-    out += word;
-  };
-  const uint32_t h = group / 100 % 10;
-  const uint32_t t = group / 10 % 10;
-  const uint32_t u = group % 10;
+  const auto [h, t, u] = DigitsOf(group);
 
-  if (h != 0) add(kHundreds[h]);
+  if (h != 0) AppendWord(out, kHundreds[h]);
   if (t == 1) {
     // Ten and the teens take the form "many" and no gender.
     if (u == 0) {
-      add(kTen);
+      AppendWord(out, kTen);
     } else {
-      add(kTeenStems[u]);
+      AppendWord(out, kTeenStems[u]);
       out += kTeenSuffix;
     }
-    return NumeralForm::Many;
+    return NumeralForm::kMany;
   }
-  if (t != 0) add(kTens[t]);
+  if (t != 0) AppendWord(out, kTens[t]);
 
   const bool feminineForm = feminine || gender == kFeminineCode;
   switch (u) {
     case 0:
-      return NumeralForm::Many;
+      return NumeralForm::kMany;
     case 1:
-      add(feminineForm ? kOneFeminine : gender == kNeuterCode ? kOneNeuter : kUnits[1]);
-      return NumeralForm::One;
+      AppendWord(out, feminineForm ? kOneFeminine : gender == kNeuterCode ? kOneNeuter : kUnits[1]);
+      return NumeralForm::kOne;
     case 2:
-      add(feminineForm ? kTwoFeminine : kUnits[2]);
-      return NumeralForm::Few;
+      AppendWord(out, feminineForm ? kTwoFeminine : kUnits[2]);
+      return NumeralForm::kFew;
     case 3:
     case 4:
-      add(kUnits[u]);
-      return NumeralForm::Few;
+      AppendWord(out, kUnits[u]);
+      return NumeralForm::kFew;
     default:
-      add(kUnits[u]);
-      return NumeralForm::Many;
+      AppendWord(out, kUnits[u]);
+      return NumeralForm::kMany;
   }
 }
 
-// Appends an upper group with its group word, after a blank when words
-// precede it; an empty group leaves no trace.
+// Appends an upper group with its group word; an empty group leaves no
+// trace.
 void AppendUpperGroup(uint32_t group, bool feminine, const GroupName& name, std::string& out) {
   if (group == 0) return;
-  if (!out.empty()) out += ' ';
   const NumeralForm form = AppendTriad(group, feminine, kUpperGroupCode, out);
-  out += ' ';
-  out += name.word;
+  AppendWord(out, name.word);
   out += name.ending[static_cast<uint8_t>(form)];
 }
 
@@ -220,11 +210,7 @@ void IntegerInWordsRu(uint32_t number, int32_t gender, std::string& words) {
   AppendUpperGroup(number / 1000000000, false, kMilliards, words);
   AppendUpperGroup(number / 1000000 % 1000, false, kMillions, words);
   AppendUpperGroup(number / 1000 % 1000, true, kThousands, words);
-  const uint32_t units = number % 1000;
-  if (units != 0) {
-    if (!words.empty()) words += ' ';
-    AppendTriad(units, false, static_cast<uint8_t>(gender), words);
-  }
+  AppendTriad(number % 1000, false, static_cast<uint8_t>(gender), words);
 }
 
 }  // namespace uQirRout

@@ -5,8 +5,8 @@
 //
 // Every argument comes by reference and is only read.  Integer arguments
 // point to signed 32-bit integers and double arguments to 64-bit doubles;
-// the server always passes valid pointers for them (the declarations in
-// sql/KX_UDF_u8.sql see to it).  A string argument is a NUL-terminated byte
+// the server always passes valid pointers for them (the declaration scripts
+// in sql/ see to it).  A string argument is a NUL-terminated byte
 // string; a null pointer reads as the empty text.  A char* result is a Result
 // string from ib_util_malloc that the server frees, or null when memory ran
 // out; UDF_Trans alone returns a string the library keeps.

@@ -58,8 +58,8 @@ long double LargePowerOfTen(int k) {
       }
     }
   };
-  static const Table table;
-  return table.value[k];
+  static const Table kTable;
+  return kTable.value[k];
 }
 
 // s = 10^|d|.  Counts outside the table's -10 to 10 never index it: they

@@ -25,7 +25,7 @@ namespace {
 // released by LibDllProc and FinalizeUnit: no global constructor or
 // destructor runs behind the unit table's back.
 std::string* TransDir = nullptr;
-TranslationTables* Tables = nullptr;
+TranslationTables* g_tables = nullptr;
 
 // The shared empty string every failed look-up returns.  It comes from the
 // library's own allocator, not from ib_util_malloc: the server takes back,
@@ -57,8 +57,8 @@ void ReleaseArrays(TranslationTables& t) noexcept {
 void ReleaseAll() noexcept {
   delete TransDir;
   TransDir = nullptr;
-  delete Tables;  // the arrays if LibDllProc did not release them, and the texts
-  Tables = nullptr;
+  delete g_tables;  // the arrays if LibDllProc did not release them, and the texts
+  g_tables = nullptr;
   std::free(EmptyResult);
   EmptyResult = nullptr;
 }
@@ -177,14 +177,14 @@ std::optional<FileNumbers> ReadFileNumbers(std::string_view name, std::string* w
     return fail(l < pStart ? "\"_l$\" before \"_p$\" in the name" : "\".ktb\" before \"_l$\" in the name");
   }
   const std::string_view pText = name.substr(pStart, l - pStart), lText = name.substr(lStart, k - lStart);
-  const auto P = StrToIntStrict(pText);
-  const auto L = StrToIntStrict(lText);
-  if (!P || !L) {
+  const auto pNumber = StrToIntStrict(pText);
+  const auto lNumber = StrToIntStrict(lText);
+  if (!pNumber || !lNumber) {
     if (!why) return std::nullopt;
-    return fail(!P ? "P " + platform::QuotedForReason(pText) + " is not an integer text"
-                   : "L " + platform::QuotedForReason(lText) + " is not an integer text");
+    return fail(!pNumber ? "P " + platform::QuotedForReason(pText) + " is not an integer text"
+                         : "L " + platform::QuotedForReason(lText) + " is not an integer text");
   }
-  return FileNumbers{*P, *L};
+  return FileNumbers{*pNumber, *lNumber};
 }
 
 // What is wrong with a line that ParseTranslationLine refused.
@@ -225,8 +225,8 @@ void FindTranslationFiles(const std::string& Dir, std::vector<TFiles>& Files) {
     // A Linux name never exceeds 255 bytes, so it is always used whole.
     if (name.size() >= sizeof(TFiles::FileName)) throw TranslationError(name + ": name longer than 255 bytes");
     TFiles f{};
-    f.P = numbers->P;
-    f.L = numbers->L;
+    f.P = numbers->p;
+    f.L = numbers->l;
     std::memcpy(f.FileName, name.data(), name.size());
     f.FileName[name.size()] = '\0';
     Files.push_back(f);
@@ -239,8 +239,8 @@ void FindTranslationFiles(const std::string& Dir, std::vector<TFiles>& Files) {
   });
 }
 
-void LoadTranslationDirectory(const std::string& Dir, TranslationTables& tables) {
-  FindTranslationFiles(Dir, tables.TransFiles);
+void LoadTranslationDirectory(const std::string& dir, TranslationTables& tables) {
+  FindTranslationFiles(dir, tables.TransFiles);
   if (tables.TransFiles.empty()) return;
   tables.TransEntries.clear();
   tables.EntryCount = 0;
@@ -248,7 +248,7 @@ void LoadTranslationDirectory(const std::string& Dir, TranslationTables& tables)
   for (TFiles& file : tables.TransFiles) {
     // Closed by its destructor when a line fails; a close that then fails
     // too adds nothing to the error already on its way.
-    platform::TextFile TransFile(Dir + file.FileName);
+    platform::TextFile TransFile(dir + file.FileName);
     file.First = tables.EntryCount;
     long lineNumber = 0;
     while (TransFile.ReadLine(TransLine)) {
@@ -260,8 +260,8 @@ void LoadTranslationDirectory(const std::string& Dir, TranslationTables& tables)
         throw TranslationError(AtLine(file, lineNumber) + "more than 2147483647 lines in all the translation files");
       // Kept as the server is to be handed it: a text longer than any result
       // may be is cut as every result is (see ib_util::HandedOver).
-      const char* text = tables.Texts.Add(ib_util::HandedOver(line->Text));
-      tables.TransEntries.push_back(TTransEntry{line->Key, file.P, file.L, text});
+      const char* text = tables.texts.Add(ib_util::HandedOver(line->text));
+      tables.TransEntries.push_back(TTransEntry{line->key, file.P, file.L, text});
       ++tables.EntryCount;
     }
     TransFile.Close();
@@ -284,18 +284,18 @@ int32_t FindKeyIndex(std::span<const TTransEntry> TransEntries, int32_t First, i
   return TransEntries[static_cast<std::size_t>(high)].Key == Key ? high : -1;
 }
 
-const char* LookUpText(std::span<const TFiles> TransFiles, std::span<const TTransEntry> TransEntries, int32_t P,
-                       int32_t L, int32_t Key) noexcept {
-  for (const TFiles& file : TransFiles) {
-    if (file.P != P || file.L != L) continue;
+const char* LookUpText(std::span<const TFiles> files, std::span<const TTransEntry> entries, int32_t p, int32_t l,
+                       int32_t key) noexcept {
+  for (const TFiles& file : files) {
+    if (file.P != p || file.L != l) continue;
     // Only the first file with these numbers answers.
-    const int32_t index = FindKeyIndex(TransEntries, file.First, file.Last, Key);
-    return index < 0 ? nullptr : TransEntries[static_cast<std::size_t>(index)].Text;
+    const int32_t index = FindKeyIndex(entries, file.First, file.Last, key);
+    return index < 0 ? nullptr : entries[static_cast<std::size_t>(index)].Text;
   }
   return nullptr;
 }
 
-const TranslationTables* LoadedTranslationTables() noexcept { return Tables; }
+const TranslationTables* LoadedTranslationTables() noexcept { return g_tables; }
 const char* LoadedEmptyResult() noexcept { return EmptyResult; }
 
 // ---------------------------------------------------------------------------
@@ -304,15 +304,15 @@ const char* LoadedEmptyResult() noexcept { return EmptyResult; }
 void LibDllProc(int reason) {
   // Only the process detach releases anything: the two arrays, once.  The
   // texts stay until the unit's finalisation.
-  if (reason == platform::kDllProcessDetach && Tables) ReleaseArrays(*Tables);
+  if (reason == platform::kDllProcessDetach && g_tables) ReleaseArrays(*g_tables);
 }
 
 void LoadTranslationTables() {
   ReleaseAll();  // nothing is left from an earlier start, but make sure
   platform::SetDllProc(LibDllProc);
   TransDir = new std::string(platform::ExecutableDirectory());
-  Tables = new TranslationTables;
-  LoadTranslationDirectory(*TransDir, *Tables);
+  g_tables = new TranslationTables;
+  LoadTranslationDirectory(*TransDir, *g_tables);
   EmptyResult = static_cast<char*>(std::malloc(1));
   if (!EmptyResult) throw std::bad_alloc();
   EmptyResult[0] = '\0';
@@ -329,7 +329,7 @@ void FinalizeUnit() {
 
 const char* UDF_Trans(const int32_t* p, const int32_t* l, const int32_t* key) noexcept {
   const char* result = EmptyResult;
-  const TranslationTables* t = Tables;
+  const TranslationTables* t = g_tables;
   // The declarations pass no null pointer; one declared otherwise reads as a miss.
   if (!t || t->TransFiles.empty() || !p || !l || !key) return result;
   const char* text = LookUpText(t->TransFiles, t->TransEntries, *p, *l, *key);

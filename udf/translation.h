@@ -78,7 +78,7 @@ struct TranslationTables {
   std::vector<TFiles> TransFiles;         // ascending by P, then L; equal pairs in name order
   std::vector<TTransEntry> TransEntries;  // the lines of all files, file by file
   int32_t EntryCount = 0;                 // the number of TransEntries
-  TextArena Texts;
+  TextArena texts;
 };
 
 // An integer text: blanks (byte 32 only), then a sign and decimal digits in
@@ -91,16 +91,16 @@ std::optional<int32_t> StrToIntStrict(std::string_view text) noexcept;
 // P and L from a translation file's name; nullopt when either is no
 // integer text (a marker missing, in capitals or out of order included).
 struct FileNumbers {
-  int32_t P;
-  int32_t L;
+  int32_t p;
+  int32_t l;
 };
 std::optional<FileNumbers> ParseTranslationFileName(std::string_view name) noexcept;
 
 // A line's key (the integer text before its first byte 6) and text (all
 // after it); nullopt when the key is no integer text.
 struct TranslationLine {
-  int32_t Key;
-  std::string_view Text;
+  int32_t key;
+  std::string_view text;
 };
 std::optional<TranslationLine> ParseTranslationLine(std::string_view line) noexcept;
 
@@ -110,11 +110,11 @@ std::optional<TranslationLine> ParseTranslationLine(std::string_view line) noexc
 // TranslationError for a malformed name.
 void FindTranslationFiles(const std::string& Dir, std::vector<TFiles>& Files);
 
-// Fills `tables` (which must be empty) from the translation files in `Dir`
+// Fills `tables` (which must be empty) from the translation files in `dir`
 // (ending in "/").  Throws TranslationError for a malformed name or line,
 // std::system_error when a file cannot be opened, read or closed, and
 // std::bad_alloc when memory runs out.
-void LoadTranslationDirectory(const std::string& Dir, TranslationTables& tables);
+void LoadTranslationDirectory(const std::string& dir, TranslationTables& tables);
 
 // The index of the first entry of TransEntries[First..Last] whose key is
 // Key, found by a lower-bound bisection that relies on ascending keys; -1
@@ -122,10 +122,10 @@ void LoadTranslationDirectory(const std::string& Dir, TranslationTables& tables)
 // included).  No entry outside the run is read.
 int32_t FindKeyIndex(std::span<const TTransEntry> TransEntries, int32_t First, int32_t Last, int32_t Key) noexcept;
 
-// The text under Key in the first file with numbers P and L; null when no
-// file has them or its run lacks the key.
-const char* LookUpText(std::span<const TFiles> TransFiles, std::span<const TTransEntry> TransEntries, int32_t P,
-                       int32_t L, int32_t Key) noexcept;
+// The text under `key` in the first of `files` with the numbers `p` and `l`;
+// null when no file has them or its run of `entries` lacks the key.
+const char* LookUpText(std::span<const TFiles> files, std::span<const TTransEntry> entries, int32_t p, int32_t l,
+                       int32_t key) noexcept;
 
 // The module's own tables and shared empty string, for the tests: null
 // before LoadTranslationTables and after FinalizeUnit.

@@ -17,7 +17,7 @@ namespace {
 
 // The test runs the allocators from one thread only; plain globals suffice
 // and keep the allocators themselves free of allocation.
-Allocator g_armed = Allocator::New;
+Allocator g_armed = Allocator::kNew;
 bool g_isArmed = false;
 long g_countdown = 0;
 bool g_fired = false;
@@ -43,9 +43,9 @@ struct alignas(16) Header {
 
 const char* Name(Allocator a) {
   switch (a) {
-    case Allocator::New: return "operator new";
-    case Allocator::IbUtil: return "ib_util_malloc";
-    case Allocator::Malloc: return "malloc";
+    case Allocator::kNew: return "operator new";
+    case Allocator::kIbUtil: return "ib_util_malloc";
+    case Allocator::kMalloc: return "malloc";
   }
   return "?";
 }
@@ -71,7 +71,7 @@ std::string TakeResult(char* block) {
   std::string text = "text:" + std::string(block, h->size - 1);
   h->mark = 0;
   __real_free(h);
-  --g_live[static_cast<int>(Allocator::IbUtil)];
+  --g_live[static_cast<int>(Allocator::kIbUtil)];
   return text;
 }
 
@@ -80,26 +80,26 @@ std::string TakeResult(char* block) {
 using kx_fault::Allocator;
 
 extern "C" void* ib_util_malloc(long size) {
-  if (kx_fault::Fail(Allocator::IbUtil) || size <= 0) return nullptr;
+  if (kx_fault::Fail(Allocator::kIbUtil) || size <= 0) return nullptr;
   auto* h = static_cast<kx_fault::Header*>(__real_malloc(sizeof(kx_fault::Header) + static_cast<size_t>(size)));
   if (!h) return nullptr;
   h->mark = kx_fault::kMark;
   h->size = static_cast<uint64_t>(size);
-  ++kx_fault::g_live[static_cast<int>(Allocator::IbUtil)];
+  ++kx_fault::g_live[static_cast<int>(Allocator::kIbUtil)];
   return h + 1;
 }
 
 // The library's own malloc and free calls (and those of the test's other
 // objects, which are balanced around every measured call).
 extern "C" void* __wrap_malloc(size_t size) {
-  if (kx_fault::Fail(Allocator::Malloc)) return nullptr;
+  if (kx_fault::Fail(Allocator::kMalloc)) return nullptr;
   void* p = __real_malloc(size);
-  if (p) ++kx_fault::g_live[static_cast<int>(Allocator::Malloc)];
+  if (p) ++kx_fault::g_live[static_cast<int>(Allocator::kMalloc)];
   return p;
 }
 
 extern "C" void __wrap_free(void* p) {
-  if (p) --kx_fault::g_live[static_cast<int>(Allocator::Malloc)];
+  if (p) --kx_fault::g_live[static_cast<int>(Allocator::kMalloc)];
   __real_free(p);
 }
 
@@ -109,25 +109,25 @@ extern "C" void __wrap_free(void* p) {
 namespace {
 
 void* NewBlock(size_t size) {
-  if (kx_fault::Fail(Allocator::New)) throw std::bad_alloc();
+  if (kx_fault::Fail(Allocator::kNew)) throw std::bad_alloc();
   void* p = __real_malloc(size ? size : 1);
   if (!p) throw std::bad_alloc();
-  ++kx_fault::g_live[static_cast<int>(Allocator::New)];
+  ++kx_fault::g_live[static_cast<int>(Allocator::kNew)];
   return p;
 }
 
 void* NewAligned(size_t size, std::align_val_t align) {
-  if (kx_fault::Fail(Allocator::New)) throw std::bad_alloc();
+  if (kx_fault::Fail(Allocator::kNew)) throw std::bad_alloc();
   const auto a = static_cast<size_t>(align);
   void* p = std::aligned_alloc(a, (size + a - 1) / a * a);
   if (!p) throw std::bad_alloc();
-  ++kx_fault::g_live[static_cast<int>(Allocator::New)];
+  ++kx_fault::g_live[static_cast<int>(Allocator::kNew)];
   return p;
 }
 
 void DeleteBlock(void* p) noexcept {
   if (!p) return;
-  --kx_fault::g_live[static_cast<int>(Allocator::New)];
+  --kx_fault::g_live[static_cast<int>(Allocator::kNew)];
   __real_free(p);
 }
 

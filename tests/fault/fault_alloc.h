@@ -17,7 +17,7 @@
 
 namespace kx_fault {
 
-enum class Allocator { New, IbUtil, Malloc };
+enum class Allocator { kNew, kIbUtil, kMalloc };
 
 const char* Name(Allocator a);
 

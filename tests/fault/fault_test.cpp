@@ -30,7 +30,7 @@ namespace {
 using kx_fault::Allocator;
 using namespace qir_udf_u8;
 
-constexpr Allocator kAllocators[] = {Allocator::New, Allocator::IbUtil, Allocator::Malloc};
+constexpr Allocator kAllocators[] = {Allocator::kNew, Allocator::kIbUtil, Allocator::kMalloc};
 
 // One call of an entry point, its outcome as text: a string result as
 // TakeResult gives it, a number as its value.  The failing allocator is
@@ -81,7 +81,7 @@ const std::string kManyDashes = [] {
 
 std::vector<Case> EntryPointCases() {
   std::vector<Case> c;
-  const std::string S = "text:", null = "null", zero = Num(int32_t{0});
+  const std::string null = "null", zero = Num(int32_t{0});
   auto str = [&c, null](std::string name, std::function<char*()> f) {
     c.push_back({std::move(name), [f] {
                    char* r = f();
@@ -217,8 +217,8 @@ long EveryFault(Allocator a, const std::function<std::string()>& run,
                 const std::function<void(long k, bool fired, const std::string& outcome)>& check) {
   long faults = 0;
   for (long k = 0;; ++k) {
-    const long live[3] = {kx_fault::LiveBlocks(Allocator::New), kx_fault::LiveBlocks(Allocator::IbUtil),
-                          kx_fault::LiveBlocks(Allocator::Malloc)};
+    const long live[3] = {kx_fault::LiveBlocks(Allocator::kNew), kx_fault::LiveBlocks(Allocator::kIbUtil),
+                          kx_fault::LiveBlocks(Allocator::kMalloc)};
     kx_fault::Arm(a, k);
     bool fired;
     {
@@ -227,9 +227,9 @@ long EveryFault(Allocator a, const std::function<std::string()>& run,
       fired = kx_fault::Fired();
       check(k, fired, outcome);
     }
-    EXPECT_EQ(kx_fault::LiveBlocks(Allocator::New), live[0]) << "operator new blocks left, k=" << k;
-    EXPECT_EQ(kx_fault::LiveBlocks(Allocator::IbUtil), live[1]) << "ib_util_malloc blocks left, k=" << k;
-    EXPECT_EQ(kx_fault::LiveBlocks(Allocator::Malloc), live[2]) << "malloc blocks left, k=" << k;
+    EXPECT_EQ(kx_fault::LiveBlocks(Allocator::kNew), live[0]) << "operator new blocks left, k=" << k;
+    EXPECT_EQ(kx_fault::LiveBlocks(Allocator::kIbUtil), live[1]) << "ib_util_malloc blocks left, k=" << k;
+    EXPECT_EQ(kx_fault::LiveBlocks(Allocator::kMalloc), live[2]) << "malloc blocks left, k=" << k;
     if (!fired) return faults;
     ++faults;
     if (k > 100000) {

@@ -244,9 +244,9 @@ class Attachment {
 
  private:
   void Begin() {
-    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+    static const char kTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
                                isc_tpb_nowait};
-    if (isc_start_transaction(status_, &tr_, 1, &db_, static_cast<unsigned short>(sizeof tpb), tpb))
+    if (isc_start_transaction(status_, &tr_, 1, &db_, static_cast<unsigned short>(sizeof kTpb), kTpb))
       Fatal("start transaction");
   }
   [[noreturn]] void Fatal(const char* what) {

@@ -81,7 +81,7 @@ TEST(ModuleLifecycle, GoodStartUpBindsEveryEntryPointAndLogsNothing) {
 }
 
 TEST(ModuleLifecycle, AnInvalidCodePageBindsNothingAndLogsTheValue) {
-  const std::string kWhy = " is not a single-byte code page this library has (such as 1251, 1252 or 866)";
+  const std::string why = " is not a single-byte code page this library has (such as 1251, 1252 or 866)";
   const struct {
     const char* value;
     std::string quoted;
@@ -98,7 +98,7 @@ TEST(ModuleLifecycle, AnInvalidCodePageBindsNothingAndLogsTheValue) {
   for (const auto& c : cases) {
     kx_test::ProbeRun run{kx_test::ScratchDir("bad"), {}, {}, {{"KX_UDF_ANSI_CODEPAGE", c.value}}};
     std::string out = kx_test::RunProbe(run, "bound\ncall s UDF_GetChar i:65\nunload\n");
-    EXPECT_EQ(out, kx_test::FailedStartUp("KX_UDF_ANSI_CODEPAGE=" + c.quoted + kWhy) +
+    EXPECT_EQ(out, kx_test::FailedStartUp("KX_UDF_ANSI_CODEPAGE=" + c.quoted + why) +
                        "unbound UDF_GetChar\n"
                        "unloaded\n")
         << c.value;

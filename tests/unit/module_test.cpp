@@ -59,8 +59,8 @@ void Capture(const char* reason) noexcept {
 
 template <class Throw>
 std::string ReasonFor(Throw doThrow) {
-  static Throw s_throw = doThrow;
-  const platform::Unit units[] = {{"A", InitA, FinA}, {"U", [] { s_throw(); }, nullptr}};
+  static Throw thrower = doThrow;
+  const platform::Unit units[] = {{"A", InitA, FinA}, {"U", [] { thrower(); }, nullptr}};
   g_reports = 0;
   EXPECT_FALSE(platform::StartModule(units, Capture));
   EXPECT_EQ(g_reports, 1);

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <string>
 
 #include "tests/support/fake_ib_util.h"
 #include "udf/boundary.h"
 #include "udf/ib_util.h"
+#include "udf/qir_udf_u8.h"
 
 namespace {
 
@@ -86,12 +88,44 @@ TEST(MakeResultString, NullWithoutCallingTheWriterWhenTheAllocatorFails) {
   EXPECT_FALSE(called);
 }
 
-TEST(AllocResultString, EqualTextsGiveDistinctBlocks) {
-  char* a = ib_util::AllocResultString("abc");
-  char* b = ib_util::AllocResultString("abc");
-  EXPECT_NE(a, b);
-  Take(a);
-  Take(b);
+// The server frees every string result (FREE_IT) once it has read it, so
+// each call hands over a block of its own, also where every call gives the
+// same text (a control character, a separator, an empty result): a block
+// handed out twice would be freed twice.  The module does keep one shared
+// empty string, UDF_Trans's, which its declaration does not let the server
+// free; no other entry point may hand it, or any block, out again.
+TEST(ResultString, EveryCallGivesABlockOfItsOwn) {
+  const int32_t zero = 0, one = 1, three = 3, letterA = 65;
+  const double x = 0;
+  const struct {
+    const char* name;
+    std::function<char*()> call;
+  } calls[] = {
+      {"UDF_GetChar", [&] { return qir_udf_u8::UDF_GetChar(&letterA); }},
+      {"UDF_GetChar_1", qir_udf_u8::UDF_GetChar_1},
+      {"UDF_GetChar_9", qir_udf_u8::UDF_GetChar_9},
+      {"UDF_GetChar_10", qir_udf_u8::UDF_GetChar_10},
+      {"UDF_GetChar_13", qir_udf_u8::UDF_GetChar_13},
+      {"UDF_DecimalSeparator", qir_udf_u8::UDF_DecimalSeparator},
+      {"UDF_ThousandSeparator", qir_udf_u8::UDF_ThousandSeparator},
+      {"UDF_RoundStr", [&] { return qir_udf_u8::UDF_RoundStr(&x, &zero); }},
+      {"lrTrim", [] { return qir_udf_u8::lrTrim(""); }},
+      {"udf_QuotedStrU", [] { return qir_udf_u8::udf_QuotedStrU("", "U"); }},
+      {"UDF_StrReplace", [] { return qir_udf_u8::UDF_StrReplace("", "a", "b"); }},
+      {"UDF_StrReplace_Utf8", [] { return qir_udf_u8::UDF_StrReplace_Utf8("", "a", "b"); }},
+      {"UDF_Integer_In_Words", [&] { return qir_udf_u8::UDF_Integer_In_Words(&zero); }},
+      {"UDF_Integer_In_Words_New", [&] { return qir_udf_u8::UDF_Integer_In_Words_New(&one, &one, &three); }},
+      {"udf_translit", [] { return qir_udf_u8::udf_translit(""); }},
+      {"UDF_Test1", [&] { return qir_udf_u8::UDF_Test1("", &zero); }},
+      {"UDF_Test2", [&] { return qir_udf_u8::UDF_Test2("x", &zero); }},
+  };
+  for (const auto& c : calls) {
+    char* first = c.call();
+    char* second = c.call();
+    ASSERT_NE(first, nullptr) << c.name;
+    ASSERT_NE(first, second) << c.name;
+    EXPECT_EQ(Take(first).bytes, Take(second).bytes) << c.name;  // Take stops the test on a block not ib_util_malloc's
+  }
 }
 
 TEST(AllocResultString, NullWhenTheAllocatorFails) {

@@ -41,6 +41,10 @@ struct Case {
   double want;
 };
 
+// The server's arguments are only read: every entry point takes pointers to
+// const.  The cases below hold to it, since each is const and reaches the
+// entry point through such a pointer, so a call compiles only while the
+// parameters stay const.
 using RoundFn = double (*)(const double*, const int32_t*);
 
 void ExpectCases(RoundFn fn, const char* name, std::initializer_list<Case> cases) {
@@ -51,7 +55,7 @@ void ExpectCases(RoundFn fn, const char* name, std::initializer_list<Case> cases
   }
 }
 
-std::string RoundStr(double x, int32_t count) {
+std::string RoundStr(const double x, const int32_t count) {
   auto r = kx_test::Take(UDF_RoundStr(&x, &count));
   EXPECT_FALSE(r.isNull);
   return r.bytes;
@@ -241,23 +245,20 @@ TEST(Rounding, NonFiniteAndHugeValuesComeBackUnchanged) {
   ExpectCases(UDF_Round, "UDF_Round", {{9223372036854774784.0, 0, 9223372036854774784.0}});
 }
 
-TEST(Rounding, CountAndXAreOnlyRead) {
-  const int32_t counts[] = {kMinCount, -400, -11, -10, -2, -1, 0, 1, 6, 7, 10, 11, 400, kMaxCount};
-  const double xs[] = {-0.0, 2.5, -1234.5678, 1e20, kNaN, kInf, 5e-324};
-  for (int32_t count : counts) {
-    for (double x : xs) {
-      for (RoundFn fn : {UDF_Round, UDF_Round_Bank, UDF_Round_Up}) {
-        double xArg = x;
-        int32_t countArg = count;
-        fn(&xArg, &countArg);
-        EXPECT_EQ(countArg, count);
-        EXPECT_EQ(std::bit_cast<uint64_t>(xArg), std::bit_cast<uint64_t>(x));
-      }
-      double xArg = x;
-      int32_t countArg = count;
-      kx_test::Take(UDF_RoundStr(&xArg, &countArg));
-      EXPECT_EQ(countArg, count);
-      EXPECT_EQ(std::bit_cast<uint64_t>(xArg), std::bit_cast<uint64_t>(x));
+// Counts past +-400 act as +-400: from 343 up every nonzero finite double
+// scales to 2^63 or more, and from -309 down every finite double lies below
+// half a step, so no count beyond 400 could change a result, and none is
+// looked up beyond the powers of ten.
+TEST(Rounding, CountsPast400ActAs400) {
+  const double xs[] = {-0.0, 2.5, -1234.5678, 1e20, 1e308, 5e-324, kNaN, kInf};
+  const struct {
+    int32_t count, actsAs;
+  } counts[] = {{401, 400}, {kMaxCount, 400}, {-401, -400}, {kMinCount, -400}};
+  for (const double& x : xs) {
+    for (const auto& c : counts) {
+      for (RoundFn fn : {UDF_Round, UDF_Round_Bank, UDF_Round_Up})
+        EXPECT_SAME_BITS(fn(&x, &c.count), fn(&x, &c.actsAs)) << Show(x) << " count " << c.count;
+      EXPECT_EQ(RoundStr(x, c.count), RoundStr(x, c.actsAs)) << Show(x) << " count " << c.count;
     }
   }
 }

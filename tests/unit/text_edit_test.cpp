@@ -33,12 +33,12 @@ std::string Hex(std::string_view spaced) {
 }
 
 std::string ToHex(std::string_view bytes) {
-  static const char digits[] = "0123456789ABCDEF";
+  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char b : bytes) {
     if (!out.empty()) out += ' ';
-    out += digits[b >> 4];
-    out += digits[b & 15];
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
   }
   return out;
 }

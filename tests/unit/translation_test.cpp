@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -45,7 +46,7 @@ class ScratchDir {
     std::error_code ec;
     fs::remove_all(path_, ec);
   }
-  const std::string& path() const { return path_; }
+  const std::string& Path() const { return path_; }
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path_ + name, std::ios::binary) << bytes;
   }
@@ -163,8 +164,8 @@ TEST(TransFileName, NumbersFromTheName) {
     const auto n = qir_udf_u8::ParseTranslationFileName(c.name);
     ASSERT_EQ(n.has_value(), c.numbers.has_value()) << c.name;
     if (n) {
-      EXPECT_EQ(n->P, c.numbers->first) << c.name;
-      EXPECT_EQ(n->L, c.numbers->second) << c.name;
+      EXPECT_EQ(n->p, c.numbers->first) << c.name;
+      EXPECT_EQ(n->l, c.numbers->second) << c.name;
     }
   }
 }
@@ -203,8 +204,8 @@ TEST(TransLine, KeyAndText) {
   for (const auto& c : cases) {
     const auto l = qir_udf_u8::ParseTranslationLine(c.line);
     ASSERT_TRUE(l.has_value()) << c.line;
-    EXPECT_EQ(l->Key, c.key) << c.line;
-    EXPECT_EQ(std::string(l->Text), c.text) << c.line;
+    EXPECT_EQ(l->key, c.key) << c.line;
+    EXPECT_EQ(std::string(l->text), c.text) << c.line;
   }
 }
 
@@ -253,7 +254,7 @@ TEST(TransTextFile, LineRules) {
   ScratchDir dir;
   for (const auto& c : cases) {
     dir.Write("f", c.bytes);
-    EXPECT_EQ(ReadLines(dir.path() + "f"), c.lines) << c.bytes;
+    EXPECT_EQ(ReadLines(dir.Path() + "f"), c.lines) << c.bytes;
   }
 }
 
@@ -261,7 +262,7 @@ TEST(TransTextFile, LongLinesAndReadBlockBoundaries) {
   ScratchDir dir;
   const std::string l255(255, 'a'), l256(256, 'b'), l100k(100000, 'c');
   dir.Write("f", l255 + "\n" + l256 + "\r\n" + l100k + "\n" + l255);
-  EXPECT_EQ(ReadLines(dir.path() + "f"), (std::vector<std::string>{l255, l256, l100k, l255}));
+  EXPECT_EQ(ReadLines(dir.Path() + "f"), (std::vector<std::string>{l255, l256, l100k, l255}));
 
   // The reader fetches 64 KiB at a time: a CR LF split by a fetch, and a
   // byte 26 as the first byte of a fetch, once inside a line and once at a
@@ -269,15 +270,15 @@ TEST(TransTextFile, LongLinesAndReadBlockBoundaries) {
   const std::size_t block = 64 * 1024;
   std::string splitCrLf = std::string(block - 1, 'x') + "\r\nz\n";
   dir.Write("f", splitCrLf);
-  EXPECT_EQ(ReadLines(dir.path() + "f"), (std::vector<std::string>{std::string(block - 1, 'x'), "z"}));
+  EXPECT_EQ(ReadLines(dir.Path() + "f"), (std::vector<std::string>{std::string(block - 1, 'x'), "z"}));
 
   std::string inside = std::string(block, 'x') + "\x1A" "y\n";
   dir.Write("f", inside);
-  EXPECT_EQ(ReadLines(dir.path() + "f"), (std::vector<std::string>{std::string(block, 'x') + "\x1A" "y"}));
+  EXPECT_EQ(ReadLines(dir.Path() + "f"), (std::vector<std::string>{std::string(block, 'x') + "\x1A" "y"}));
 
   std::string atStart = std::string(block - 1, 'x') + "\n\x1A" "y\n";
   dir.Write("f", atStart);
-  EXPECT_EQ(ReadLines(dir.path() + "f"), (std::vector<std::string>{std::string(block - 1, 'x')}));
+  EXPECT_EQ(ReadLines(dir.Path() + "f"), (std::vector<std::string>{std::string(block - 1, 'x')}));
 }
 
 // The message of the std::system_error that opening or reading `path`
@@ -296,26 +297,26 @@ std::string TextFileError(const std::string& path) {
 
 TEST(TransTextFile, WhatCannotBeOpenedOrReadAsAFile) {
   ScratchDir dir;
-  fs::create_directory(dir.path() + "d");
-  ASSERT_EQ(::mkfifo((dir.path() + "pipe").c_str(), 0600), 0);
-  fs::create_symlink(dir.path() + "gone", dir.path() + "dangling");
+  fs::create_directory(dir.Path() + "d");
+  ASSERT_EQ(::mkfifo((dir.Path() + "pipe").c_str(), 0600), 0);
+  fs::create_symlink(dir.Path() + "gone", dir.Path() + "dangling");
   const std::string notRegular = ": not a regular file: ";
   const struct {
     std::string path;
     std::string message;
   } cases[] = {
-      {dir.path() + "missing", "cannot open " + dir.path() + "missing: No such file or directory"},
-      {dir.path() + "dangling", "cannot open " + dir.path() + "dangling: No such file or directory"},
-      {dir.path() + "d", "cannot open " + dir.path() + "d" + notRegular + "Is a directory"},
-      {dir.path() + "pipe", "cannot open " + dir.path() + "pipe" + notRegular + "Invalid argument"},
+      {dir.Path() + "missing", "cannot open " + dir.Path() + "missing: No such file or directory"},
+      {dir.Path() + "dangling", "cannot open " + dir.Path() + "dangling: No such file or directory"},
+      {dir.Path() + "d", "cannot open " + dir.Path() + "d" + notRegular + "Is a directory"},
+      {dir.Path() + "pipe", "cannot open " + dir.Path() + "pipe" + notRegular + "Invalid argument"},
       {"/dev/zero", "cannot open /dev/zero" + notRegular + "Invalid argument"},  // would never end
       {"/proc/self/mem", "cannot read /proc/self/mem: Input/output error"},       // nothing at address 0
   };
   for (const auto& c : cases) EXPECT_EQ(TextFileError(c.path), c.message);
   if (::geteuid() != 0) {
     dir.Write("locked", "1\x06x\n");
-    ::chmod((dir.path() + "locked").c_str(), 0);
-    EXPECT_EQ(TextFileError(dir.path() + "locked"), "cannot open " + dir.path() + "locked: Permission denied");
+    ::chmod((dir.Path() + "locked").c_str(), 0);
+    EXPECT_EQ(TextFileError(dir.Path() + "locked"), "cannot open " + dir.Path() + "locked: Permission denied");
   }
 }
 
@@ -416,7 +417,7 @@ TEST(TransTextFile, AFileChangedWhileItIsReadFails) {
       {"same size, modification time put back", SameSizeMtimeBack, When::kAfterFirstBlock},
   };
   ScratchDir dir;
-  const std::string path = dir.path() + "f";
+  const std::string path = dir.Path() + "f";
   for (const std::string* contents : {&small, static_cast<const std::string*>(&big)}) {
     for (const auto& c : changes) {
       dir.Write("f", *contents);
@@ -445,7 +446,7 @@ TEST(TransTextFile, AFileChangedWhileItIsReadFails) {
 
 TEST(TransTextFile, WhatIsNoChange) {
   ScratchDir dir;
-  const std::string path = dir.path() + "f";
+  const std::string path = dir.Path() + "f";
   using V = std::vector<std::string>;
   // The hook itself changes nothing.
   dir.Write("f", "1\x06one\n");
@@ -482,51 +483,72 @@ void RemoveTreeAt(int parent, const char* name) {
   ::unlinkat(parent, name, AT_REMOVEDIR);
 }
 
-// A directory path longer than PATH_MAX, made one level at a time, since
-// no single call takes it whole.
+// A directory whose path, with its final "/", is `length` bytes long, made
+// one level at a time relative to the level before, since no single call
+// takes a path past PATH_MAX.
 class DeepDir {
  public:
-  DeepDir() {
-    path_ = base_.path();
+  explicit DeepDir(std::size_t length) : path_(base_.Path()) {
     int fd = ::open(path_.c_str(), O_PATH | O_DIRECTORY);
-    while (path_.size() <= PATH_MAX + 300) {
-      ::mkdirat(fd, kLevel.c_str(), 0700);
-      int next = ::openat(fd, kLevel.c_str(), O_PATH | O_DIRECTORY);
+    while (path_.size() < length) {
+      const std::string level(std::min<std::size_t>(kLevel, length - path_.size() - 1), 'd');
+      ::mkdirat(fd, level.c_str(), 0700);
+      const int next = ::openat(fd, level.c_str(), O_PATH | O_DIRECTORY);
       ::close(fd);
       fd = next;
-      path_ += kLevel + "/";
+      path_ += level + "/";
+      if (top_.empty()) top_ = level;
     }
-    ::close(fd);
+    fd_ = fd;
   }
   ~DeepDir() {
-    int base = ::open(base_.path().c_str(), O_PATH | O_DIRECTORY);
-    RemoveTreeAt(base, kLevel.c_str());
+    ::close(fd_);
+    const int base = ::open(base_.Path().c_str(), O_PATH | O_DIRECTORY);
+    RemoveTreeAt(base, top_.c_str());
     ::close(base);
   }
-  const std::string& path() const { return path_; }
+  const std::string& Path() const { return path_; }
   // Writes a file into the deepest directory.
-  void Write(const char* name, const std::string& bytes) {
-    int fd = platform::OpenWholePath(path_ + name, O_WRONLY | O_CREAT | O_TRUNC);
-    ASSERT_GE(fd, 0);
+  void Write(const std::string& name, const std::string& bytes) const {
+    const int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << name;
     ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     ::close(fd);
   }
 
  private:
-  const std::string kLevel = std::string(200, 'd');
+  static constexpr std::size_t kLevel = 200;
   ScratchDir base_;
   std::string path_;
+  std::string top_;  // the first level, under which all the others lie
+  int fd_ = -1;      // the deepest directory
 };
 
-TEST(TransTextFile, APathLongerThanPathMaxIsOpenedWhole) {
-  DeepDir deep;
-  ASSERT_GT(deep.path().size(), static_cast<std::size_t>(PATH_MAX));
-  deep.Write("udf_trans_p$1_l$2.ktb", "1\x06" "deep\n");
-  EXPECT_EQ(ReadLines(deep.path() + "udf_trans_p$1_l$2.ktb"), std::vector<std::string>{"1\x06" "deep"});
-  TranslationTables t;
-  qir_udf_u8::LoadTranslationDirectory(deep.path(), t);
-  ASSERT_EQ(t.TransFiles.size(), 1u);
-  EXPECT_STREQ(qir_udf_u8::LookUpText(t.TransFiles, t.TransEntries, 1, 2, 1), "deep");
+// A path the system refuses as longer than PATH_MAX is a file that cannot
+// be opened: the load fails with the reason.  A directory that long cannot
+// be searched, so it holds no translation files, as one that cannot be
+// opened for another reason.  No server runs from such a directory; the
+// load only has to fail cleanly or find nothing.
+TEST(TransLoad, PathsLongerThanPathMax) {
+  {
+    DeepDir deep(PATH_MAX + 300);
+    deep.Write("udf_trans_p$1_l$2.ktb", "1\x06" "deep\n");
+    EXPECT_EQ(platform::FindMatchingEntries(deep.Path(), "*"), std::vector<std::string>{});
+    TranslationTables t;
+    qir_udf_u8::LoadTranslationDirectory(deep.Path(), t);
+    EXPECT_TRUE(t.TransFiles.empty());
+  }
+  {
+    // The directory can be searched; its file's path is too long to open.
+    DeepDir nearly(PATH_MAX - 100);
+    const std::string name = "udf_trans_" + std::string(150, 'x') + "_p$1_l$2.ktb";
+    ASSERT_GT(nearly.Path().size() + name.size(), static_cast<std::size_t>(PATH_MAX));
+    nearly.Write(name, "1\x06" "deep\n");
+    EXPECT_EQ(platform::FindMatchingEntries(nearly.Path(), "udf_trans_*.ktb"), std::vector<std::string>{name});
+    EXPECT_EQ(TextFileError(nearly.Path() + name), "cannot open " + nearly.Path() + name + ": File name too long");
+    TranslationTables t;
+    EXPECT_THROW(qir_udf_u8::LoadTranslationDirectory(nearly.Path(), t), std::system_error);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -551,12 +573,12 @@ TEST(TransFindFiles, OrderedByPThenLAndStableInNameOrder) {
   dir.Write("notes.ktb", "");
   dir.Write("xudf_trans_p$1_l$1.ktb", "");
   std::vector<TFiles> files;
-  EXPECT_THROW(qir_udf_u8::FindTranslationFiles(dir.path(), files), qir_udf_u8::TranslationError)
+  EXPECT_THROW(qir_udf_u8::FindTranslationFiles(dir.Path(), files), qir_udf_u8::TranslationError)
       << "udf_trans_f_p$1_l$2.KtB has no small \".ktb\"";
-  fs::remove(dir.path() + "udf_trans_f_p$1_l$2.KtB");
+  fs::remove(dir.Path() + "udf_trans_f_p$1_l$2.KtB");
   dir.Write("udf_trans_f_p$1_l$2.ktb", "");
 
-  qir_udf_u8::FindTranslationFiles(dir.path(), files);
+  qir_udf_u8::FindTranslationFiles(dir.Path(), files);
   using N = std::vector<std::pair<int32_t, int32_t>>;
   EXPECT_EQ(Numbers(files), (N{{-3, 9}, {1, 2}, {1, 2}, {1, 2}, {1, 5}, {2, 1}}));
   ASSERT_EQ(files.size(), 6u);
@@ -570,13 +592,13 @@ TEST(TransFindFiles, OrderedByPThenLAndStableInNameOrder) {
 TEST(TransFindFiles, NoDirectoryOrNoMatchMeansNoFiles) {
   ScratchDir dir;
   std::vector<TFiles> files{TFiles{}};
-  qir_udf_u8::FindTranslationFiles(dir.path(), files);
+  qir_udf_u8::FindTranslationFiles(dir.Path(), files);
   EXPECT_TRUE(files.empty());
   files.push_back(TFiles{});
-  qir_udf_u8::FindTranslationFiles(dir.path() + "missing/", files);
+  qir_udf_u8::FindTranslationFiles(dir.Path() + "missing/", files);
   EXPECT_TRUE(files.empty());
   dir.Write("plain_file", "");
-  qir_udf_u8::FindTranslationFiles(dir.path() + "plain_file/", files);  // not a directory
+  qir_udf_u8::FindTranslationFiles(dir.Path() + "plain_file/", files);  // not a directory
   EXPECT_TRUE(files.empty());
 }
 
@@ -586,7 +608,7 @@ TEST(TransFindFiles, ALongNameIsUsedWhole) {
   ASSERT_EQ(name.size(), 255u);
   dir.Write(name, "1\x06long\n");
   TranslationTables t;
-  qir_udf_u8::LoadTranslationDirectory(dir.path(), t);
+  qir_udf_u8::LoadTranslationDirectory(dir.Path(), t);
   ASSERT_EQ(t.TransFiles.size(), 1u);
   EXPECT_EQ(t.TransFiles[0].FileName, name);
   EXPECT_STREQ(qir_udf_u8::LookUpText(t.TransFiles, t.TransEntries, 4, 5, 1), "long");
@@ -600,7 +622,7 @@ TEST(TransLoad, RunsFollowTheFileOrder) {
   dir.Write("udf_trans_p$1_l$2.ktb", "");
   dir.Write("udf_trans_p$2_l$0.ktb", "10\x06Hello\r\n11\x06");
   TranslationTables t;
-  qir_udf_u8::LoadTranslationDirectory(dir.path(), t);
+  qir_udf_u8::LoadTranslationDirectory(dir.Path(), t);
   ASSERT_EQ(t.TransFiles.size(), 3u);
   EXPECT_EQ(std::pair(t.TransFiles[0].First, t.TransFiles[0].Last), std::pair(0, 2));
   EXPECT_EQ(std::pair(t.TransFiles[1].First, t.TransFiles[1].Last), std::pair(3, 2));
@@ -624,7 +646,7 @@ TEST(TransLoad, EveryTextIsAStringOfItsOwn) {
   std::string big(60000, 'B');  // more than a quarter of an arena block: a block of its own
   dir.Write("udf_trans_p$1_l$1.ktb", "1\x06\n2\x06\n3\x06" + big + "\n4\x06x\n5\x06" "a\x00" "b\n"s);
   TranslationTables t;
-  qir_udf_u8::LoadTranslationDirectory(dir.path(), t);
+  qir_udf_u8::LoadTranslationDirectory(dir.Path(), t);
   ASSERT_EQ(t.EntryCount, 5);
   const auto& e = t.TransEntries;
   EXPECT_NE(e[0].Text, e[1].Text);  // two empty texts, two strings
@@ -664,7 +686,7 @@ TEST(TransLoad, TextsTooLongToHandOverAreKeptCut) {
   }
   dir.Write("udf_trans_p$1_l$1.ktb", file);
   TranslationTables t;
-  qir_udf_u8::LoadTranslationDirectory(dir.path(), t);
+  qir_udf_u8::LoadTranslationDirectory(dir.Path(), t);
   ASSERT_EQ(t.EntryCount, static_cast<int32_t>(std::size(cases)) + 1);
   EXPECT_STREQ(t.TransEntries[0].Text, "short");
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -723,18 +745,18 @@ TEST(TransLoad, AnyMalformedFileFailsTheWholeLoadAndSaysWhy) {
     ScratchDir dir;
     dir.Write("udf_trans_p$0_l$0.ktb", "1\x06good\n");  // a good file beside it changes nothing
     dir.Write(c.name, c.bytes);
-    EXPECT_EQ(LoadError<qir_udf_u8::TranslationError>(dir.path()), c.message) << c.what;
+    EXPECT_EQ(LoadError<qir_udf_u8::TranslationError>(dir.Path()), c.message) << c.what;
   }
   {
     ScratchDir dir;
-    fs::create_directory(dir.path() + f);  // a directory named like a file
-    EXPECT_EQ(LoadError<std::system_error>(dir.path()),
-              "cannot open " + dir.path() + f + ": not a regular file: Is a directory");
+    fs::create_directory(dir.Path() + f);  // a directory named like a file
+    EXPECT_EQ(LoadError<std::system_error>(dir.Path()),
+              "cannot open " + dir.Path() + f + ": not a regular file: Is a directory");
   }
   {
     ScratchDir dir;
-    fs::create_symlink(dir.path() + "gone", dir.path() + f);  // removed since
-    EXPECT_EQ(LoadError<std::system_error>(dir.path()), "cannot open " + dir.path() + f + ": No such file or directory");
+    fs::create_symlink(dir.Path() + "gone", dir.Path() + f);  // removed since
+    EXPECT_EQ(LoadError<std::system_error>(dir.Path()), "cannot open " + dir.Path() + f + ": No such file or directory");
   }
 }
 
@@ -747,12 +769,12 @@ TEST(TransLoad, AFileChangedWhileItIsLoadedFailsTheLoad) {
   ChangeUnderReader hook(When::kAfterFirstBlock, Truncate, "udf_trans_p$1_l$2.ktb");
   TranslationTables t;
   try {
-    qir_udf_u8::LoadTranslationDirectory(dir.path(), t);
+    qir_udf_u8::LoadTranslationDirectory(dir.Path(), t);
     ADD_FAILURE() << "the load succeeded";
   } catch (const std::system_error& e) {
     EXPECT_EQ(e.code(), platform::FileChangedWhileRead());
     const std::string what = e.what();
-    EXPECT_EQ(what, "cannot read " + dir.path() + "udf_trans_p$1_l$2.ktb: the file changed while it was read");
+    EXPECT_EQ(what, "cannot read " + dir.Path() + "udf_trans_p$1_l$2.ktb: the file changed while it was read");
   }
 }
 
@@ -763,9 +785,9 @@ TEST(TransLoad, WhatIsNoError) {
   dir.Write("udf_trans_p$1_l$3.ktb", "1\x06x\r\n\x1A\r\n\r\n");  // lines followed by a byte 26
   dir.Write("udf_trans_p$1_l$4.ktb", "5\x06" "a\n1\x06" "b\n");  // keys out of order
   dir.Write(".udf_trans_p$9_l$9.ktb", "bad\n");                 // no match for the pattern
-  fs::create_symlink(dir.path() + "udf_trans_p$1_l$3.ktb", dir.path() + "udf_trans_p$1_l$5.ktb");
+  fs::create_symlink(dir.Path() + "udf_trans_p$1_l$3.ktb", dir.Path() + "udf_trans_p$1_l$5.ktb");
   TranslationTables t;
-  qir_udf_u8::LoadTranslationDirectory(dir.path(), t);
+  qir_udf_u8::LoadTranslationDirectory(dir.Path(), t);
   EXPECT_EQ(Numbers(t.TransFiles), (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}}));
   EXPECT_EQ(t.EntryCount, 4);
   EXPECT_STREQ(qir_udf_u8::LookUpText(t.TransFiles, t.TransEntries, 1, 3, 1), "x");
@@ -810,7 +832,7 @@ TEST(TransLookUp, OnlyTheFirstFileWithTheNumbersAnswers) {
   dir.Write("udf_trans_p$2_l$1.ktb", "7\x06sieben\n");
   dir.Write("udf_trans_p$3_l$3.ktb", "");
   TranslationTables t;
-  qir_udf_u8::LoadTranslationDirectory(dir.path(), t);
+  qir_udf_u8::LoadTranslationDirectory(dir.Path(), t);
   auto look = [&](int32_t p, int32_t l, int32_t k) -> std::optional<std::string> {
     const char* s = qir_udf_u8::LookUpText(t.TransFiles, t.TransEntries, p, l, k);
     return s ? std::optional<std::string>(s) : std::nullopt;
@@ -823,9 +845,10 @@ TEST(TransLookUp, OnlyTheFirstFileWithTheNumbersAnswers) {
   EXPECT_EQ(look(1, 1, 7), std::nullopt);
   EXPECT_EQ(look(3, 3, 7), std::nullopt);
   EXPECT_EQ(look(1, 2, 3), std::nullopt);
-  // Equal look-ups give the same pointer.
-  EXPECT_EQ(qir_udf_u8::LookUpText(t.TransFiles, t.TransEntries, 1, 2, 7),
-            qir_udf_u8::LookUpText(t.TransFiles, t.TransEntries, 1, 2, 7));
+  // The text handed out is the table's own, no copy: UDF_Trans's
+  // declaration has no FREE_IT, so the server frees nothing it is given.
+  ASSERT_EQ(t.TransEntries[2].Key, 7);
+  EXPECT_EQ(qir_udf_u8::LookUpText(t.TransFiles, t.TransEntries, 1, 2, 7), t.TransEntries[2].Text);
 }
 
 // The unit's own start-up in this process: the test binary's directory
@@ -836,17 +859,16 @@ TEST(TransModuleState, StartUpLookUpUnloadAndFinalisation) {
   const char* empty = qir_udf_u8::LoadedEmptyResult();
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty[0], '\0');
-  int32_t p = 1, l = 2, key = 10;
+  const int32_t p = 1, l = 2, key = 10;
   EXPECT_EQ(qir_udf_u8::UDF_Trans(&p, &l, &key), empty);
-  EXPECT_EQ(key, 10);
   EXPECT_EQ(qir_udf_u8::UDF_Trans(nullptr, &l, &key), empty);
   const auto* tables = qir_udf_u8::LoadedTranslationTables();
   ASSERT_NE(tables, nullptr);
   EXPECT_TRUE(tables->TransFiles.empty());
-  qir_udf_u8::LibDllProc(platform::kDllThreadAttach);  // thread notifications change nothing
-  qir_udf_u8::LibDllProc(platform::kDllThreadDetach);
-  EXPECT_EQ(qir_udf_u8::LoadedEmptyResult(), empty);
+  // The one notification the module delivers: the arrays go, the texts and
+  // the empty string stay until the finalisation.
   qir_udf_u8::LibDllProc(platform::kDllProcessDetach);
+  EXPECT_EQ(qir_udf_u8::LoadedEmptyResult(), empty);
   EXPECT_EQ(qir_udf_u8::UDF_Trans(&p, &l, &key), empty);
   qir_udf_u8::FinalizeUnit();
   EXPECT_EQ(qir_udf_u8::LoadedTranslationTables(), nullptr);

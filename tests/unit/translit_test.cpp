@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "routines/uQirRout.h"
 #include "tests/support/fake_ib_util.h"
+#include "udf/conversions.h"
 #include "udf/qir_udf_u8.h"
 
 namespace {
@@ -17,76 +18,32 @@ using qir_udf_u8::UDF_cmp_transcript;
 using qir_udf_u8::udf_translit;
 using qir_udf_u8::UDF_UTF8String_Is_Valid;
 
-// The Latin letters of the bytes 0xC0..0xFF, in code order.
-constexpr std::string_view kLetters =
-    "A B V G D E Zh Z I J K L M N O P R S T U F Kh C Ch Sh Shch ` Y ` Eh Ju Ja "
-    "a b v g d e zh z i j k l m n o p r s t u f kh c ch sh shch ` y ` eh ju ja";
-
-struct Sign {
-  unsigned char code;
-  const char* latin;
-};
-constexpr Sign kSigns[] = {
-    {0x93, "\""},  {0x94, "\""}, {0x99, "(tm)"}, {0xA0, " "},  {0xA7, "P."},   {0xA8, "Jo"}, {0xA9, "(c)"},
-    {0xAB, "\""},  {0xAE, "(r)"}, {0xB0, "deg."}, {0xB1, "+-"}, {0xB8, "jo"},  {0xB9, "No."}, {0xBB, "\""},
-};
-
-// The classes of 0x80..0xFF, sixteen a row; '.' means the byte is its own
-// class.  Every byte below 0x80 is its own class.
-constexpr std::string_view kClassRows[] = {
-    "..,........<....",  // 0x80: ‚ ‹
-    ".''\"\".-- ..>....",  // 0x90: ‘ ’ “ ” – — (0x98) ›
-    " ............-..",  // 0xA0: no-break space, soft hyphen
-    "..Ii........j.s.",  // 0xB0: І і ј ѕ
-    "A.B..E....K.MHO.",  // 0xC0: А В Е К М Н О
-    "PCT..X..........",  // 0xD0: Р С Т Х
-    "a.b..e....k...o.",  // 0xE0: а в е к о
-    "pc...x..........",  // 0xF0: р с х
-};
-
-std::array<std::string, 256> ExpectedTranslit() {
-  std::array<std::string, 256> expected;
-  for (int c = 0; c < 256; ++c) expected[c] = std::string(1, static_cast<char>(c));
-  int c = 0xC0;
-  for (size_t pos = 0; pos < kLetters.size();) {
-    size_t end = kLetters.find(' ', pos);
-    if (end == std::string_view::npos) end = kLetters.size();
-    expected[c++] = std::string(kLetters.substr(pos, end - pos));
-    pos = end + 1;
-  }
-  EXPECT_EQ(c, 0x100);
-  for (const auto& s : kSigns) expected[s.code] = s.latin;
-  return expected;
+// The routines replace what their out-argument held.
+TEST(TranslitTables, TheRoutinesReplaceTheirOutArgument) {
+  std::string out = "left over";
+  uQirRout::TranslitChar('\xD9', out);  // Щ
+  EXPECT_EQ(out, "Shch");
+  uQirRout::TranslitChar('x', out);
+  EXPECT_EQ(out, "x");
+  uQirRout::TranscriptChar('\xC0', out);  // А
+  EXPECT_EQ(out, "A");
+  uQirRout::TranscriptChar('\xE3', out);  // г, a class of its own
+  EXPECT_EQ(out, "\xE3");
 }
 
-TEST(TranslitTables, EveryByteTransliterates) {
-  const auto expected = ExpectedTranslit();
-  int changed = 0;
-  for (int c = 0; c < 256; ++c) {
-    std::string out = "left over";  // replaced whole
-    uQirRout::TranslitChar(static_cast<char>(c), out);
-    EXPECT_EQ(out, expected[c]) << "byte " << std::hex << c;
-    EXPECT_EQ(uQirRout::TranslitView(static_cast<unsigned char>(c)), expected[c]) << "byte " << std::hex << c;
-    changed += out != std::string(1, static_cast<char>(c));
-  }
-  EXPECT_EQ(changed, 78);  // 64 letters, Ё, ё and twelve signs
-}
-
-TEST(TranslitTables, EveryByteHasOneClass) {
-  int folded = 0;
-  for (int c = 0; c < 256; ++c) {
-    char cls = static_cast<char>(c);
-    if (c >= 0x80) {
-      const char row = kClassRows[(c - 0x80) / 16][c % 16];
-      if (row != '.') cls = row;
-    }
-    std::string out = "left over";
-    uQirRout::TranscriptChar(static_cast<char>(c), out);
-    EXPECT_EQ(out, std::string(1, cls)) << "byte " << std::hex << c;
-    folded += cls != static_cast<char>(c);
-  }
-  EXPECT_EQ(folded, 35);
-}
+// The look-alikes of the transcription: each character of `cyrillic` (a
+// Windows-1251 byte) has the class of the ASCII character under it in
+// `plain`; every other byte is a class of its own.
+constexpr struct {
+  const char* cyrillic;
+  const char* plain;
+} kLookAlikes[] = {
+    {"АВЕКМНОРСТХ", "ABEKMHOPCTX"},
+    {"авекорсх", "abekopcx"},
+    {"Ііјѕ", "Iijs"},
+    // Quotes, dashes and blanks; 0x98, a hole in Windows-1251, reads as a blank.
+    {"‚‹‘’“”–—" "\xC2\x98" "›" "\xC2\xA0" "\xC2\xAD", ",<''\"\"-- > -"},
+};
 
 kx_test::ResultBytes Call(const char* text) { return kx_test::Take(udf_translit(text)); }
 
@@ -97,8 +54,7 @@ std::string Translit(const char* text) {
   return r.bytes;
 }
 
-
-int32_t IsValid(const char* text, int32_t cp) { return UDF_UTF8String_Is_Valid(text, &cp); }
+int32_t IsValid(const char* text, const int32_t cp) { return UDF_UTF8String_Is_Valid(text, &cp); }
 
 // Every test starts and ends with the default ANSI page.
 class Translit1251 : public ::testing::Test {
@@ -113,6 +69,8 @@ struct TextCase {
 };
 
 TEST_F(Translit1251, Transliterates) {
+  // Windows-1251 from 0x80 to 0xBF without the signs that have a plain form.
+  const char* const others = "ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏђ‘’•–—" "\xC2\x98" "љ›њќћџЎўЈ¤Ґ¦Є¬" "\xC2\xAD" "ЇІіґµ¶·єјЅѕї";
   const TextCase cases[] = {
       {"Щука", "Shchuka"},
       {"ЩУКА", "ShchUKA"},  // only the first letter of a piece is a capital
@@ -126,10 +84,14 @@ TEST_F(Translit1251, Transliterates) {
       {"© ® ™ ± §", "(c) (r) (tm) +- P."},
       {"a\u00A0b", "a b"},  // no-break space
       {"Hello, World! 0123456789 ~`@#$%^&*()_+-=[]{};':\",./<>?", "Hello, World! 0123456789 ~`@#$%^&*()_+-=[]{};':\",./<>?"},
-      // Cyrillic letters outside the Russian alphabet, the dashes and the
-      // other signs of Windows-1251 stay as they are.
-      {"ЂЃЄЅІЇЈЉЊЋЌЎЏђѓєѕіїјљњћќўџҐґ", "ЂЃЄЅІЇЈЉЊЋЌЎЏђѓєѕіїјљњћќўџҐґ"},
-      {"– — ‘’ ‚ „ … € ‰ ‹›", "– — ‘’ ‚ „ … € ‰ ‹›"},
+      // The whole alphabet, and every sign with a plain form.
+      {"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ", "ABVGDEZhZIJKLMNOPRSTUFKhCChShShch`Y`EhJuJa"},
+      {"абвгдежзийклмнопрстуфхцчшщъыьэюя", "abvgdezhzijklmnoprstufkhcchshshch`y`ehjuja"},
+      {"№§“”«»°Ёё©®±" "\xC2\xA0" "™", "No.P.\"\"\"\"deg.Jojo(c)(r)+- (tm)"},
+      // Every other character of Windows-1251 stays as it is: the Cyrillic
+      // letters outside the Russian alphabet, the dashes, the other signs,
+      // the soft hyphen and the stand-in of the hole at 0x98.
+      {others, others},
       // Characters that Windows-1251 lacks: the best fit, else the default
       // character, is what gets transliterated.
       {"Café", "Cafe"},
@@ -142,6 +104,9 @@ TEST_F(Translit1251, Transliterates) {
       {"\xC0x", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(Translit(c.in), c.out) << c.in;
+  std::string ascii;  // the control characters and ASCII stay as they are too
+  for (int c = 1; c < 0x80; ++c) ascii += static_cast<char>(c);
+  EXPECT_EQ(Translit(ascii.c_str()), ascii);
   EXPECT_EQ(Translit(nullptr), "");
 }
 
@@ -202,8 +167,21 @@ TEST_F(Translit1251, ComparesByClass) {
     EXPECT_EQ(UDF_cmp_transcript(c.first, c.second), c.alike) << c.first << " / " << c.second;
     EXPECT_EQ(UDF_cmp_transcript(c.second, c.first), c.alike) << c.second << " / " << c.first;
   }
+  for (const auto& a : kLookAlikes) EXPECT_EQ(UDF_cmp_transcript(a.cyrillic, a.plain), 1) << a.cyrillic;
   EXPECT_EQ(UDF_cmp_transcript(nullptr, ""), 1);
   EXPECT_EQ(UDF_cmp_transcript("x", nullptr), 0);
+}
+
+TEST_F(Translit1251, EveryByteHasOneClass) {
+  std::array<char, 256> want;
+  for (int c = 0; c < 256; ++c) want[c] = static_cast<char>(c);
+  for (const auto& a : kLookAlikes) {
+    const std::string bytes = qir_udf_u8::Utf8ToAnsi(a.cyrillic);
+    ASSERT_EQ(bytes.size(), std::string_view(a.plain).size()) << a.cyrillic;
+    for (size_t i = 0; i < bytes.size(); ++i) want[static_cast<unsigned char>(bytes[i])] = a.plain[i];
+  }
+  for (int c = 0; c < 256; ++c)
+    EXPECT_EQ(uQirRout::TranscriptClass(static_cast<unsigned char>(c)), want[c]) << "byte " << std::hex << c;
 }
 
 TEST_F(Translit1251, ComparisonFollowsTheAnsiCodePage) {

@@ -170,29 +170,29 @@ TEST(TriadInWordsRu, WordsAndTheFormOfTheNounAfter) {
     NumeralForm form;
   };
   const TriadCase cases[] = {
-      {0, false, 1, "", NumeralForm::Many},
-      {0, true, 2, "", NumeralForm::Many},
-      {1, false, 1, "один", NumeralForm::One},
-      {1, true, 3, "одна", NumeralForm::One},  // the flag beats the gender
-      {2, true, 1, "две", NumeralForm::Few},
-      {2, false, 3, "два", NumeralForm::Few},
-      {4, false, 1, "четыре", NumeralForm::Few},
-      {5, false, 1, "пять", NumeralForm::Many},
-      {10, true, 2, "десять", NumeralForm::Many},
-      {11, true, 2, "одиннадцать", NumeralForm::Many},
-      {12, false, 1, "двенадцать", NumeralForm::Many},
-      {14, false, 1, "четырнадцать", NumeralForm::Many},
-      {21, false, 1, "двадцать один", NumeralForm::One},
-      {104, false, 1, "сто четыре", NumeralForm::Few},
-      {110, false, 1, "сто десять", NumeralForm::Many},
-      {300, false, 1, "триста", NumeralForm::Many},
-      {512, true, 1, "пятьсот двенадцать", NumeralForm::Many},
-      {942, true, 1, "девятьсот сорок две", NumeralForm::Few},
+      {0, false, 1, "", NumeralForm::kMany},
+      {0, true, 2, "", NumeralForm::kMany},
+      {1, false, 1, "один", NumeralForm::kOne},
+      {1, true, 3, "одна", NumeralForm::kOne},  // the flag beats the gender
+      {2, true, 1, "две", NumeralForm::kFew},
+      {2, false, 3, "два", NumeralForm::kFew},
+      {4, false, 1, "четыре", NumeralForm::kFew},
+      {5, false, 1, "пять", NumeralForm::kMany},
+      {10, true, 2, "десять", NumeralForm::kMany},
+      {11, true, 2, "одиннадцать", NumeralForm::kMany},
+      {12, false, 1, "двенадцать", NumeralForm::kMany},
+      {14, false, 1, "четырнадцать", NumeralForm::kMany},
+      {21, false, 1, "двадцать один", NumeralForm::kOne},
+      {104, false, 1, "сто четыре", NumeralForm::kFew},
+      {110, false, 1, "сто десять", NumeralForm::kMany},
+      {300, false, 1, "триста", NumeralForm::kMany},
+      {512, true, 1, "пятьсот двенадцать", NumeralForm::kMany},
+      {942, true, 1, "девятьсот сорок две", NumeralForm::kFew},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.group);
     std::string words(kStale);
-    NumeralForm form = NumeralForm::One;
+    NumeralForm form = NumeralForm::kOne;
     uQirRout::TriadInWordsRu(c.group, c.feminine, form, c.gender, words);
     EXPECT_EQ(qir_udf_u8::AnsiToUtf8(words), c.words);
     EXPECT_EQ(form, c.form);
@@ -333,10 +333,10 @@ std::string ReadBack(std::string_view text, const std::map<std::string_view, uin
       if (g->second.scale >= lastScale) return "group words out of order";
       if (checkForm) {
         const uint64_t lastTwo = group % 100, last = group % 10;
-        const NumeralForm want = (lastTwo >= 11 && lastTwo <= 14) ? NumeralForm::Many
-                                 : last == 1                      ? NumeralForm::One
-                                 : (last >= 2 && last <= 4)       ? NumeralForm::Few
-                                                                  : NumeralForm::Many;
+        const NumeralForm want = (lastTwo >= 11 && lastTwo <= 14) ? NumeralForm::kMany
+                                 : last == 1                      ? NumeralForm::kOne
+                                 : (last >= 2 && last <= 4)       ? NumeralForm::kFew
+                                                                  : NumeralForm::kMany;
         if (g->second.form != want) return "group word in the wrong form";
       }
       lastScale = g->second.scale;
@@ -359,9 +359,9 @@ const std::map<std::string_view, uint64_t> kEnNumerals = {
     {"eighty", 80},   {"ninety", 90},
 };
 const std::map<std::string_view, GroupWord> kEnGroupWords = {
-    {"thousand", {1000, NumeralForm::Many}},
-    {"million", {1000000, NumeralForm::Many}},
-    {"milliard", {1000000000, NumeralForm::Many}},
+    {"thousand", {1000, NumeralForm::kMany}},
+    {"million", {1000000, NumeralForm::kMany}},
+    {"milliard", {1000000000, NumeralForm::kMany}},
 };
 
 const std::map<std::string_view, uint64_t> kRuNumerals = {
@@ -377,15 +377,15 @@ const std::map<std::string_view, uint64_t> kRuNumerals = {
     {"семьсот", 700},     {"восемьсот", 800},   {"девятьсот", 900},
 };
 const std::map<std::string_view, GroupWord> kRuGroupWords = {
-    {"тысяча", {1000, NumeralForm::One}},
-    {"тысячи", {1000, NumeralForm::Few}},
-    {"тысяч", {1000, NumeralForm::Many}},
-    {"миллион", {1000000, NumeralForm::One}},
-    {"миллиона", {1000000, NumeralForm::Few}},
-    {"миллионов", {1000000, NumeralForm::Many}},
-    {"миллиард", {1000000000, NumeralForm::One}},
-    {"миллиарда", {1000000000, NumeralForm::Few}},
-    {"миллиардов", {1000000000, NumeralForm::Many}},
+    {"тысяча", {1000, NumeralForm::kOne}},
+    {"тысячи", {1000, NumeralForm::kFew}},
+    {"тысяч", {1000, NumeralForm::kMany}},
+    {"миллион", {1000000, NumeralForm::kOne}},
+    {"миллиона", {1000000, NumeralForm::kFew}},
+    {"миллионов", {1000000, NumeralForm::kMany}},
+    {"миллиард", {1000000000, NumeralForm::kOne}},
+    {"миллиарда", {1000000000, NumeralForm::kFew}},
+    {"миллиардов", {1000000000, NumeralForm::kMany}},
 };
 
 // Every number below 20000 (all groups of the two lowest places) and a
