@@ -5,13 +5,25 @@
 # generator goes unnoticed.  This check alone reads Microsoft's best-fit
 # tables; the build never does.
 #
-# Usage: tools/check_codepages.sh [BESTFIT_DIR]
+# Usage: tools/check_codepages.sh [--if-data-present] [BESTFIT_DIR]
 # BESTFIT_DIR defaults to the generator's own default,
 # ../shared/data/windows-bestfit beside the repository.  A missing directory
 # fails the check: it must never pass without having compared anything.
+# With --if-data-present (CI, whose clean clone may lie where that data is
+# not) a missing directory is said loudly, as a check that did not run, and
+# is not a failure; a difference always is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+optional=0
+if [ "${1:-}" = --if-data-present ]; then
+  optional=1
+  shift
+fi
 bestfit="${1:-$(dirname "$PWD")/shared/data/windows-bestfit}"
+if [ ! -d "$bestfit" ] && [ "$optional" = 1 ]; then
+  echo "check_codepages: NOT CHECKED: no best-fit data at $bestfit; platform/codepage_tables.cpp was not compared with its generator" >&2
+  exit 0
+fi
 if [ ! -d "$bestfit" ]; then
   echo "check_codepages: FAILED: no best-fit data at $bestfit" >&2
   echo "  The check regenerates platform/codepage_tables.cpp from Microsoft's best-fit tables" >&2
