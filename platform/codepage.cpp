@@ -1,26 +1,30 @@
 // The Windows code-page converter: single-byte pages from the generated
-// tables, UTF-8 as Windows does it, and the process's ANSI/OEM choice.
+// tables, UTF-8 as Windows does it, and the process's ANSI/OEM choice with
+// the ANSI page's flat tables.
 #include "platform/codepage.h"
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "platform/codepage_tables.h"
 #include "platform/module.h"
+#include "platform/utf8_form.h"
 
 namespace platform {
 namespace {
 
 // The process's pages.  Constant-initialised, so they hold the defaults
 // before any code of the module runs; InitCodePages sets them once at load,
-// and from then on they are only read.  The two table pointers cache the ANSI
-// page's tables for the per-character fast paths.
-constinit uint32_t g_ansiCp = 1251;
+// and from then on they are only read.  g_ansiPage keeps the ANSI page's
+// generated tables at hand, so that the converter need not look them up;
+// g_ansiTables is made from them.
+constinit cptables::SingleBytePage g_ansiPage = {1251, cptables::kToWide1251, cptables::kFromWide1251};
 constinit uint32_t g_oemCp = 866;
-constinit const char16_t* g_ansiToWide = cptables::kToWide1251;
-constinit const uint8_t* g_ansiFromWide = cptables::kFromWide1251;
+constinit const AnsiPageTables* g_ansiTables = nullptr;
 
 constexpr uint32_t kDefaultAnsiCp = 1251;
 constexpr char16_t kReplacement = 0xFFFD;
@@ -42,9 +46,14 @@ const cptables::SingleBytePage* FindPage(uint32_t cp) {
 }
 
 uint32_t Resolve(uint32_t cp) {
-  if (cp == kCpAcp || cp == kCpThreadAcp) return g_ansiCp;
+  if (cp == kCpAcp || cp == kCpThreadAcp) return g_ansiPage.codePage;
   if (cp == kCpOemCp) return g_oemCp;
   return cp;
+}
+
+// The tables of a resolved single-byte page; null for any other.
+const cptables::SingleBytePage* SingleBytePageOf(uint32_t cp) {
+  return cp == g_ansiPage.codePage ? &g_ansiPage : FindPage(cp);
 }
 
 // The OEM page that Windows pairs with each ANSI page.  A page chosen as
@@ -66,6 +75,21 @@ uint32_t OemPartner(uint32_t ansi) {
 
 unsigned char FromWide(const uint8_t* index, char16_t u) {
   return cptables::kFromWideBlocks[index[u >> 8]][u & 0xFF];
+}
+
+std::unique_ptr<AnsiPageTables> BuildAnsiTables(const cptables::SingleBytePage& page) {
+  auto t = std::make_unique<AnsiPageTables>();  // zeros: the forms' padding
+  for (unsigned high = 0; high < 0x100; ++high)
+    std::memcpy(t->fromWide + (high << 8), cptables::kFromWideBlocks[page.fromWide[high]], 0x100);
+  bool identity = true;
+  for (unsigned b = 0; b < 0x100; ++b) {
+    const char16_t u = page.toWide[b];
+    t->toWide[b] = u;
+    t->utf8Length[b] = static_cast<uint8_t>(PutUtf8Form(u, t->utf8Form[b]) - t->utf8Form[b]);
+    if (b < 0x80) identity = identity && u == b && t->fromWide[b] == b;
+  }
+  t->asciiIdentity = identity;
+  return t;
 }
 
 // UTF-8 -> UTF-16 as Windows does it: every maximal subpart of an ill-formed
@@ -206,15 +230,23 @@ bool SetAnsiCodePage(uint32_t cp) {
   // 0, 1 and 3 name no page of their own, so they are never found here.
   const cptables::SingleBytePage* page = FindPage(cp);
   if (page == nullptr) return false;
+  std::unique_ptr<AnsiPageTables> tables = BuildAnsiTables(*page);  // the one step that can fail
   // Only at load or in a test: nothing reads the state meanwhile.
-  g_ansiCp = cp;
+  g_ansiPage = *page;
   g_oemCp = OemPartner(cp);
-  g_ansiToWide = page->toWide;
-  g_ansiFromWide = page->fromWide;
+  delete g_ansiTables;
+  g_ansiTables = tables.release();
   return true;
 }
 
-uint32_t AnsiCodePage() { return g_ansiCp; }
+void FreeCodePages() noexcept {
+  delete g_ansiTables;
+  g_ansiTables = nullptr;
+}
+
+const AnsiPageTables& AnsiTables() noexcept { return *g_ansiTables; }
+
+uint32_t AnsiCodePage() { return g_ansiPage.codePage; }
 uint32_t OemCodePage() { return g_oemCp; }
 
 bool IsKnownCodePage(uint32_t cp) {
@@ -238,14 +270,11 @@ int MultiByteToWideChar(uint32_t cp, const char* src, int srcLen, char16_t* dst,
     if (needed > dstLen) return 0;
     return DecodeUtf8<true>(bytes, srcLen, dst);
   }
-  const char16_t* toWide = cp == g_ansiCp ? g_ansiToWide : nullptr;
-  if (toWide == nullptr) {
-    const cptables::SingleBytePage* page = FindPage(cp);
-    if (page == nullptr) return 0;
-    toWide = page->toWide;
-  }
+  const cptables::SingleBytePage* page = SingleBytePageOf(cp);
+  if (page == nullptr) return 0;
   if (dstLen == 0) return srcLen;
   if (dstLen < srcLen) return 0;
+  const char16_t* toWide = page->toWide;
   for (int i = 0; i < srcLen; ++i) dst[i] = toWide[bytes[i]];
   return srcLen;
 }
@@ -264,22 +293,15 @@ int WideCharToMultiByte(uint32_t cp, const char16_t* src, int srcLen, char* dst,
     if (needed > dstLen) return 0;
     return static_cast<int>(EncodeUtf8<true>(src, srcLen, dst));
   }
-  const uint8_t* fromWide = cp == g_ansiCp ? g_ansiFromWide : nullptr;
-  if (fromWide == nullptr) {
-    const cptables::SingleBytePage* page = FindPage(cp);
-    if (page == nullptr) return 0;
-    fromWide = page->fromWide;
-  }
+  const cptables::SingleBytePage* page = SingleBytePageOf(cp);
+  if (page == nullptr) return 0;
   // One byte per unit: each unit on its own, so a surrogate pair (which no
   // single-byte page holds) gives two default characters.
   if (dstLen == 0) return srcLen;
   if (dstLen < srcLen) return 0;
+  const uint8_t* fromWide = page->fromWide;  // loaded once: the bytes written could alias it
   for (int i = 0; i < srcLen; ++i) dst[i] = static_cast<char>(FromWide(fromWide, src[i]));
   return srcLen;
 }
-
-char16_t AnsiByteToWide(unsigned char b) { return g_ansiToWide[b]; }
-
-unsigned char WideToAnsiByte(char16_t u) { return FromWide(g_ansiFromWide, u); }
 
 }  // namespace platform

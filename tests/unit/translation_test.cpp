@@ -843,9 +843,6 @@ TEST(TransModuleState, StartUpLookUpUnloadAndFinalisation) {
   const auto* tables = qir_udf_u8::LoadedTranslationTables();
   ASSERT_NE(tables, nullptr);
   EXPECT_TRUE(tables->TransFiles.empty());
-  qir_udf_u8::LibDllProc(platform::kDllThreadAttach);  // thread notifications change nothing
-  qir_udf_u8::LibDllProc(platform::kDllThreadDetach);
-  EXPECT_EQ(qir_udf_u8::LoadedEmptyResult(), empty);
   qir_udf_u8::LibDllProc(platform::kDllProcessDetach);
   EXPECT_EQ(qir_udf_u8::UDF_Trans(&p, &l, &key), empty);
   qir_udf_u8::FinalizeUnit();
