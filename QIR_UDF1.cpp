@@ -23,7 +23,8 @@
 
 namespace {
 
-// The unit table, in the order of initialisation.
+// The unit table, in the order of initialisation.  "System" comes first:
+// every later unit, and every entry point, may read the ANSI page's tables.
 constexpr platform::Unit kUnits[] = {
     {"System", platform::InitCodePages, platform::FreeCodePages},  // the ANSI code page and its tables
     {"SysUtils", platform::InitLocaleSeparators, nullptr},         // the separators

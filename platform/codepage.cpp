@@ -21,7 +21,8 @@ namespace {
 // before any code of the module runs; InitCodePages sets them once at load,
 // and from then on they are only read.  g_ansiPage keeps the ANSI page's
 // generated tables at hand, so that the converter need not look them up;
-// g_ansiTables is made from them.
+// g_ansiTables, the flat tables made from them, exist from the first
+// SetAnsiCodePage (at load, InitCodePages's) to FreeCodePages.
 constinit cptables::SingleBytePage g_ansiPage = {1251, cptables::kToWide1251, cptables::kFromWide1251};
 constinit uint32_t g_oemCp = 866;
 constinit const AnsiPageTables* g_ansiTables = nullptr;

@@ -19,7 +19,8 @@ namespace qir_udf_u8 {
 inline int32_t IntArg(const int32_t* arg) noexcept { return arg ? *arg : 0; }
 inline double DoubleArg(const double* arg) noexcept { return arg ? *arg : 0.0; }
 
-// Runs `work`, which returns a number; `fallback` on any failure.
+// Runs `work`, which returns a number (or, for the three below, a Result
+// string); `fallback` on any failure.
 template <class T, class Work>
 T ValueResult(T fallback, Work&& work) noexcept {
   try {

@@ -3,13 +3,14 @@
 //
 // They run on every call of a string entry point, so each is a single pass
 // over its input (two for the encoders: count, then write) into one
-// allocation, with ASCII runs taken 16 bytes at a time and an all-ASCII
-// text found 64 bytes at a time and copied.  Their results are exactly those
-// of the plain definitions they stand for: the library's UTF-8 rules (each
-// UTF-16 unit alone, platform/utf8_form.h; the decoder's quirks below), the
-// process's ANSI code page (platform/codepage.h) one character at a time,
-// and the compositions below.  tests/support/conversion_models.h writes
-// those definitions out, and the differential test holds these to them.
+// allocation, with ASCII runs taken 16 bytes at a time, and the ASCII start
+// of a text measured 64 bytes at a time, so that an all-ASCII text is one
+// copy.  Their results are exactly those of the plain definitions they
+// stand for: the library's UTF-8 rules (each UTF-16 unit alone,
+// platform/utf8_form.h; the decoder's quirks below), the process's ANSI code
+// page (platform/codepage.h) one character at a time, and the compositions
+// below.  tests/support/conversion_models.h writes those definitions out,
+// and the differential test holds these to them.
 #pragma once
 
 #include <string>
@@ -17,11 +18,13 @@
 
 namespace qir_udf_u8 {
 
-// UTF-8 decoding by the library's own rules: a byte below 0x80 is a
-// character; any other starts a two-byte form, or a three-byte one when its
-// bit 0x20 is set, and every byte after it must be 10xxxxxx.  A unit is the
-// low 16 bits of the value, so overlong forms decode.  A broken form, a text
-// that ends inside one, or a four-byte form empties the whole result.
+// UTF-8 decoding by the library's own rules, those of its run-time library
+// rather than the converter's code page 65001, kept quirks and all because
+// results depend on them: a byte below 0x80 is a character; any other starts
+// a two-byte form, or a three-byte one when its bit 0x20 is set, and every
+// byte after it must be 10xxxxxx.  A unit is the low 16 bits of the value,
+// so overlong forms decode.  A broken form, a text that ends inside one, or
+// a four-byte form empties the whole result.
 std::u16string Utf8Decode(std::string_view utf8);
 // Every unit encoded alone (platform/utf8_form.h).
 std::string Utf8Encode(std::u16string_view wide);

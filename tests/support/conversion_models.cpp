@@ -47,25 +47,25 @@ std::string Utf8Encode(std::u16string_view units) {
   return out;
 }
 
-std::u16string AnsiToWide(std::string_view ansi) {
-  std::u16string wide;
-  for (const char c : ansi) {
-    char16_t u = 0;
-    platform::MultiByteToWideChar(platform::kCpAcp, &c, 1, &u, 1);
-    wide += u;
+namespace {
+
+// One character at a time through the converter's ANSI page: `convert` is
+// platform::MultiByteToWideChar or platform::WideCharToMultiByte.
+template <class Out, class In, class Convert>
+Out OneByOne(In in, Convert convert) {
+  Out out;
+  for (const auto c : in) {
+    typename Out::value_type converted = 0;
+    convert(platform::kCpAcp, &c, 1, &converted, 1);
+    out += converted;
   }
-  return wide;
+  return out;
 }
 
-std::string WideToAnsi(std::u16string_view wide) {
-  std::string ansi;
-  for (const char16_t u : wide) {
-    char c = 0;
-    platform::WideCharToMultiByte(platform::kCpAcp, &u, 1, &c, 1);
-    ansi += c;
-  }
-  return ansi;
-}
+}  // namespace
+
+std::u16string AnsiToWide(std::string_view ansi) { return OneByOne<std::u16string>(ansi, platform::MultiByteToWideChar); }
+std::string WideToAnsi(std::u16string_view wide) { return OneByOne<std::string>(wide, platform::WideCharToMultiByte); }
 
 std::string Utf8ToAnsi(std::string_view utf8) { return WideToAnsi(Utf8Decode(utf8)); }
 std::string AnsiToUtf8(std::string_view ansi) { return Utf8Encode(AnsiToWide(ansi)); }
