@@ -162,35 +162,26 @@ int DecodeUtf8(const unsigned char* s, int n, char16_t* out) {
 template <bool kWrite>
 int64_t EncodeUtf8(const char16_t* s, int n, char* out) {
   int64_t count = 0;
-  auto put = [&](uint32_t byte) {
-    if constexpr (kWrite) out[count] = static_cast<char>(static_cast<unsigned char>(byte));
-    ++count;
-  };
   for (int i = 0; i < n; ++i) {
-    uint32_t u = s[i];
+    char16_t u = s[i];
     if (u >= 0xD800 && u <= 0xDFFF) {
       if (u <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-        u = 0x10000 + ((u - 0xD800) << 10) + (s[i + 1] - 0xDC00u);
-        ++i;
-      } else {
-        u = kReplacement;
+        const uint32_t v = 0x10000 + ((u - 0xD800u) << 10) + (s[++i] - 0xDC00u);
+        if constexpr (kWrite) {
+          auto* o = reinterpret_cast<unsigned char*>(out + count);
+          o[0] = static_cast<unsigned char>(0xF0 | (v >> 18));
+          o[1] = static_cast<unsigned char>(0x80 | ((v >> 12) & 0x3F));
+          o[2] = static_cast<unsigned char>(0x80 | ((v >> 6) & 0x3F));
+          o[3] = static_cast<unsigned char>(0x80 | (v & 0x3F));
+        }
+        count += 4;
+        continue;
       }
+      u = kReplacement;
     }
-    if (u < 0x80) {
-      put(u);
-    } else if (u < 0x800) {
-      put(0xC0 | (u >> 6));
-      put(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-      put(0xE0 | (u >> 12));
-      put(0x80 | ((u >> 6) & 0x3F));
-      put(0x80 | (u & 0x3F));
-    } else {
-      put(0xF0 | (u >> 18));
-      put(0x80 | ((u >> 12) & 0x3F));
-      put(0x80 | ((u >> 6) & 0x3F));
-      put(0x80 | (u & 0x3F));
-    }
+    // Below U+10000 a unit's form is the library's own.
+    if constexpr (kWrite) PutUtf8Form(u, reinterpret_cast<unsigned char*>(out + count));
+    count += static_cast<int64_t>(Utf8FormLength(u));
   }
   return count;
 }

@@ -1,11 +1,13 @@
 // The library's UTF-8 form of one UTF-16 code unit, as its run-time library
 // wrote it: every unit alone, in one, two or three bytes, so that a
 // surrogate pair becomes two three-byte forms.  Results depend on that
-// quirk.  (The converter's code page 65001, platform/codepage.h, is Windows'
-// UTF-8 instead, and writes a pair as one four-byte form.)
+// quirk.
 //
 // The one encoder of the module: the ANSI page's tables hold each byte's
-// form made by it, and udf/conversions.cpp writes wide text with it.
+// form made by it, udf/conversions.cpp writes wide text with it, and the
+// converter's code page 65001 (platform/codepage.cpp, Windows' UTF-8) writes
+// every unit with it but a surrogate pair, which it writes as one four-byte
+// form, and a lone surrogate, which it writes as U+FFFD.
 #pragma once
 
 #include <cstddef>

@@ -107,6 +107,9 @@ inline size_t AsciiPrefix(const unsigned char* p, size_t n) {
 //     walk goes on, which may lie past `stop` (a UTF-8 form that crosses
 //     the chunk's end); n or more ends the walk (the room is full, a form
 //     is broken).
+// Always inlined: only then do the lambdas' captures (the write position
+// above all) stay in registers; called, the walk over Cyrillic text took a
+// sixth more instructions.
 template <class Chunk, class Rest>
 [[gnu::always_inline]] inline void WalkChunks(size_t i, size_t n, Chunk chunk, Rest rest) {
   while (i < n) {

@@ -836,14 +836,16 @@ TEST(TransModuleState, StartUpLookUpUnloadAndFinalisation) {
   const char* empty = qir_udf_u8::LoadedEmptyResult();
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty[0], '\0');
-  int32_t p = 1, l = 2, key = 10;
+  const int32_t p = 1, l = 2, key = 10;
   EXPECT_EQ(qir_udf_u8::UDF_Trans(&p, &l, &key), empty);
-  EXPECT_EQ(key, 10);
   EXPECT_EQ(qir_udf_u8::UDF_Trans(nullptr, &l, &key), empty);
   const auto* tables = qir_udf_u8::LoadedTranslationTables();
   ASSERT_NE(tables, nullptr);
   EXPECT_TRUE(tables->TransFiles.empty());
+  // The one notification the module delivers: the arrays go, the texts and
+  // the empty string stay until the finalisation.
   qir_udf_u8::LibDllProc(platform::kDllProcessDetach);
+  EXPECT_EQ(qir_udf_u8::LoadedEmptyResult(), empty);
   EXPECT_EQ(qir_udf_u8::UDF_Trans(&p, &l, &key), empty);
   qir_udf_u8::FinalizeUnit();
   EXPECT_EQ(qir_udf_u8::LoadedTranslationTables(), nullptr);
