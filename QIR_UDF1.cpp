@@ -23,12 +23,13 @@
 
 namespace {
 
-// The unit table, in the order of initialisation.
+// The unit table, in the order of initialisation.  "System" comes first:
+// every later unit, and every entry point, may read the ANSI page's tables.
 constexpr platform::Unit kUnits[] = {
-    {"System", platform::InitCodePages, nullptr},              // the ANSI code page
-    {"SysUtils", platform::InitLocaleSeparators, nullptr},     // the separators
-    {"ib_util", nullptr, nullptr},                             // nothing to prepare
-    {"uQirRout", nullptr, nullptr},                            // constant tables only
+    {"System", platform::InitCodePages, platform::FreeCodePages},  // the ANSI code page and its tables
+    {"SysUtils", platform::InitLocaleSeparators, nullptr},         // the separators
+    {"ib_util", nullptr, nullptr},                                 // nothing to prepare
+    {"uQirRout", nullptr, nullptr},                                // constant tables only
     {"qir_udf_u8", qir_udf_u8::LoadTranslationTables, qir_udf_u8::FinalizeUnit},
     {"QIR_UDF1", nullptr, nullptr},
 };

@@ -9,8 +9,7 @@
 #include <utility>
 
 #include "bench/bench_texts.h"
-#include "platform/codepage.h"
-#include "platform/utf8.h"
+#include "tests/support/conversion_models.h"
 #include "tests/support/fake_ib_util.h"
 #include "udf/conversions.h"
 #include "udf/ib_util.h"
@@ -20,33 +19,24 @@ namespace {
 
 using kx_bench::Text;
 
-// The plain definitions.
-std::u16string PlainAnsiToWide(std::string_view ansi) {
-  std::u16string wide(ansi.size(), u'\0');
-  for (size_t i = 0; i < ansi.size(); ++i) wide[i] = platform::AnsiByteToWide(static_cast<unsigned char>(ansi[i]));
-  return wide;
-}
-std::string PlainWideToAnsi(std::u16string_view wide) {
-  std::string ansi(wide.size(), '\0');
-  for (size_t i = 0; i < wide.size(); ++i) ansi[i] = static_cast<char>(platform::WideToAnsiByte(wide[i]));
-  return ansi;
-}
+// The four texts with the names the benchmarks carry.
+constexpr std::pair<Text, const char*> kTexts[] = {{Text::kShortAscii, "short_ascii"},
+                                                   {Text::kShortCyrillic, "short_cyrillic"},
+                                                   {Text::kLongAscii, "long_ascii"},
+                                                   {Text::kLongCyrillic, "long_cyrillic"}};
 
 struct Fast {
   static std::u16string Decode(std::string_view s) { return qir_udf_u8::Utf8Decode(s); }
   static std::string Encode(std::u16string_view s) { return qir_udf_u8::Utf8Encode(s); }
-  static std::u16string ToWide(std::string_view s) { return qir_udf_u8::AnsiToWide(s); }
-  static std::string ToAnsi(std::u16string_view s) { return qir_udf_u8::WideToAnsi(s); }
   static std::string Utf8ToAnsi(std::string_view s) { return qir_udf_u8::Utf8ToAnsi(s); }
   static std::string AnsiToUtf8(std::string_view s) { return qir_udf_u8::AnsiToUtf8(s); }
 };
+// The plain definitions (tests/support/conversion_models.h).
 struct Plain {
-  static std::u16string Decode(std::string_view s) { return platform::Utf8Decode(s); }
-  static std::string Encode(std::u16string_view s) { return platform::Utf8Encode(s); }
-  static std::u16string ToWide(std::string_view s) { return PlainAnsiToWide(s); }
-  static std::string ToAnsi(std::u16string_view s) { return PlainWideToAnsi(s); }
-  static std::string Utf8ToAnsi(std::string_view s) { return PlainWideToAnsi(platform::Utf8Decode(s)); }
-  static std::string AnsiToUtf8(std::string_view s) { return platform::Utf8Encode(PlainAnsiToWide(s)); }
+  static std::u16string Decode(std::string_view s) { return kx_model::Utf8Decode(s); }
+  static std::string Encode(std::u16string_view s) { return kx_model::Utf8Encode(s); }
+  static std::string Utf8ToAnsi(std::string_view s) { return kx_model::Utf8ToAnsi(s); }
+  static std::string AnsiToUtf8(std::string_view s) { return kx_model::AnsiToUtf8(s); }
 };
 
 // Bytes per second count the UTF-8 form of the text for every conversion,
@@ -61,10 +51,6 @@ void Loop(benchmark::State& state, Text which, F f) {
 // Named BM_Conversions_<conversion>/<fast|plain>/<text>.
 template <class Impl>
 void RegisterAll(const char* impl) {
-  static const std::pair<Text, const char*> kTexts[] = {{Text::kShortAscii, "short_ascii"},
-                                                        {Text::kShortCyrillic, "short_cyrillic"},
-                                                        {Text::kLongAscii, "long_ascii"},
-                                                        {Text::kLongCyrillic, "long_cyrillic"}};
   for (const auto& [which, textName] : kTexts) {
     const std::string suffix = std::string("/") + impl + "/" + textName;
     const Text w = which;
@@ -81,16 +67,8 @@ void RegisterAll(const char* impl) {
       Loop(st, w, [&] { return Impl::Decode(in); });
     });
     benchmark::RegisterBenchmark(("BM_Conversions_Utf8Encode" + suffix).c_str(), [w](benchmark::State& st) {
-      const std::u16string in = platform::Utf8Decode(kx_bench::Get(w));
+      const std::u16string in = kx_model::Utf8Decode(kx_bench::Get(w));
       Loop(st, w, [&] { return Impl::Encode(in); });
-    });
-    benchmark::RegisterBenchmark(("BM_Conversions_AnsiToWide" + suffix).c_str(), [w](benchmark::State& st) {
-      const std::string& in = kx_bench::GetAnsi(w);
-      Loop(st, w, [&] { return Impl::ToWide(in); });
-    });
-    benchmark::RegisterBenchmark(("BM_Conversions_WideToAnsi" + suffix).c_str(), [w](benchmark::State& st) {
-      const std::u16string in = platform::Utf8Decode(kx_bench::Get(w));
-      Loop(st, w, [&] { return Impl::ToAnsi(in); });
     });
   }
 }
@@ -98,10 +76,6 @@ void RegisterAll(const char* impl) {
 // The last step of a string entry point: ANSI text to UTF-8 into a Result
 // string directly, against the conversion followed by AllocResultString.
 void RegisterResults() {
-  static const std::pair<Text, const char*> kTexts[] = {{Text::kShortAscii, "short_ascii"},
-                                                        {Text::kShortCyrillic, "short_cyrillic"},
-                                                        {Text::kLongAscii, "long_ascii"},
-                                                        {Text::kLongCyrillic, "long_cyrillic"}};
   for (const auto& [which, textName] : kTexts) {
     const Text w = which;
     benchmark::RegisterBenchmark((std::string("BM_Conversions_AnsiToUtf8Result/") + textName).c_str(),

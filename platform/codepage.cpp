@@ -1,26 +1,31 @@
 // The Windows code-page converter: single-byte pages from the generated
-// tables, UTF-8 as Windows does it, and the process's ANSI/OEM choice.
+// tables, UTF-8 as Windows does it, and the process's ANSI/OEM choice with
+// the ANSI page's flat tables.
 #include "platform/codepage.h"
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "platform/codepage_tables.h"
 #include "platform/module.h"
+#include "platform/utf8_form.h"
 
 namespace platform {
 namespace {
 
 // The process's pages.  Constant-initialised, so they hold the defaults
 // before any code of the module runs; InitCodePages sets them once at load,
-// and from then on they are only read.  The two table pointers cache the ANSI
-// page's tables for the per-character fast paths.
-constinit uint32_t g_ansiCp = 1251;
+// and from then on they are only read.  g_ansiPage keeps the ANSI page's
+// generated tables at hand, so that the converter need not look them up;
+// g_ansiTables, the flat tables made from them, exist from the first
+// SetAnsiCodePage (at load, InitCodePages's) to FreeCodePages.
+constinit cptables::SingleBytePage g_ansiPage = {1251, cptables::kToWide1251, cptables::kFromWide1251};
 constinit uint32_t g_oemCp = 866;
-constinit const char16_t* g_ansiToWide = cptables::kToWide1251;
-constinit const uint8_t* g_ansiFromWide = cptables::kFromWide1251;
+constinit const AnsiPageTables* g_ansiTables = nullptr;
 
 constexpr uint32_t kDefaultAnsiCp = 1251;
 constexpr char16_t kReplacement = 0xFFFD;
@@ -42,9 +47,14 @@ const cptables::SingleBytePage* FindPage(uint32_t cp) {
 }
 
 uint32_t Resolve(uint32_t cp) {
-  if (cp == kCpAcp || cp == kCpThreadAcp) return g_ansiCp;
+  if (cp == kCpAcp || cp == kCpThreadAcp) return g_ansiPage.codePage;
   if (cp == kCpOemCp) return g_oemCp;
   return cp;
+}
+
+// The tables of a resolved single-byte page; null for any other.
+const cptables::SingleBytePage* SingleBytePageOf(uint32_t cp) {
+  return cp == g_ansiPage.codePage ? &g_ansiPage : FindPage(cp);
 }
 
 // The OEM page that Windows pairs with each ANSI page.  A page chosen as
@@ -66,6 +76,21 @@ uint32_t OemPartner(uint32_t ansi) {
 
 unsigned char FromWide(const uint8_t* index, char16_t u) {
   return cptables::kFromWideBlocks[index[u >> 8]][u & 0xFF];
+}
+
+std::unique_ptr<AnsiPageTables> BuildAnsiTables(const cptables::SingleBytePage& page) {
+  auto t = std::make_unique<AnsiPageTables>();  // zeros: the forms' padding
+  for (unsigned high = 0; high < 0x100; ++high)
+    std::memcpy(t->fromWide + (high << 8), cptables::kFromWideBlocks[page.fromWide[high]], 0x100);
+  bool identity = true;
+  for (unsigned b = 0; b < 0x100; ++b) {
+    const char16_t u = page.toWide[b];
+    t->toWide[b] = u;
+    t->utf8Length[b] = static_cast<uint8_t>(PutUtf8Form(u, t->utf8Form[b]) - t->utf8Form[b]);
+    if (b < 0x80) identity = identity && u == b && t->fromWide[b] == b;
+  }
+  t->asciiIdentity = identity;
+  return t;
 }
 
 // UTF-8 -> UTF-16 as Windows does it: every maximal subpart of an ill-formed
@@ -137,35 +162,26 @@ int DecodeUtf8(const unsigned char* s, int n, char16_t* out) {
 template <bool kWrite>
 int64_t EncodeUtf8(const char16_t* s, int n, char* out) {
   int64_t count = 0;
-  auto put = [&](uint32_t byte) {
-    if constexpr (kWrite) out[count] = static_cast<char>(static_cast<unsigned char>(byte));
-    ++count;
-  };
   for (int i = 0; i < n; ++i) {
-    uint32_t u = s[i];
+    char16_t u = s[i];
     if (u >= 0xD800 && u <= 0xDFFF) {
       if (u <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-        u = 0x10000 + ((u - 0xD800) << 10) + (s[i + 1] - 0xDC00u);
-        ++i;
-      } else {
-        u = kReplacement;
+        const uint32_t v = 0x10000 + ((u - 0xD800u) << 10) + (s[++i] - 0xDC00u);
+        if constexpr (kWrite) {
+          auto* o = reinterpret_cast<unsigned char*>(out + count);
+          o[0] = static_cast<unsigned char>(0xF0 | (v >> 18));
+          o[1] = static_cast<unsigned char>(0x80 | ((v >> 12) & 0x3F));
+          o[2] = static_cast<unsigned char>(0x80 | ((v >> 6) & 0x3F));
+          o[3] = static_cast<unsigned char>(0x80 | (v & 0x3F));
+        }
+        count += 4;
+        continue;
       }
+      u = kReplacement;
     }
-    if (u < 0x80) {
-      put(u);
-    } else if (u < 0x800) {
-      put(0xC0 | (u >> 6));
-      put(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-      put(0xE0 | (u >> 12));
-      put(0x80 | ((u >> 6) & 0x3F));
-      put(0x80 | (u & 0x3F));
-    } else {
-      put(0xF0 | (u >> 18));
-      put(0x80 | ((u >> 12) & 0x3F));
-      put(0x80 | ((u >> 6) & 0x3F));
-      put(0x80 | (u & 0x3F));
-    }
+    // Below U+10000 a unit's form is the library's own.
+    if constexpr (kWrite) PutUtf8Form(u, reinterpret_cast<unsigned char*>(out + count));
+    count += static_cast<int64_t>(Utf8FormLength(u));
   }
   return count;
 }
@@ -206,15 +222,23 @@ bool SetAnsiCodePage(uint32_t cp) {
   // 0, 1 and 3 name no page of their own, so they are never found here.
   const cptables::SingleBytePage* page = FindPage(cp);
   if (page == nullptr) return false;
+  std::unique_ptr<AnsiPageTables> tables = BuildAnsiTables(*page);  // the one step that can fail
   // Only at load or in a test: nothing reads the state meanwhile.
-  g_ansiCp = cp;
+  g_ansiPage = *page;
   g_oemCp = OemPartner(cp);
-  g_ansiToWide = page->toWide;
-  g_ansiFromWide = page->fromWide;
+  delete g_ansiTables;
+  g_ansiTables = tables.release();
   return true;
 }
 
-uint32_t AnsiCodePage() { return g_ansiCp; }
+void FreeCodePages() noexcept {
+  delete g_ansiTables;
+  g_ansiTables = nullptr;
+}
+
+const AnsiPageTables& AnsiTables() noexcept { return *g_ansiTables; }
+
+uint32_t AnsiCodePage() { return g_ansiPage.codePage; }
 uint32_t OemCodePage() { return g_oemCp; }
 
 bool IsKnownCodePage(uint32_t cp) {
@@ -238,14 +262,11 @@ int MultiByteToWideChar(uint32_t cp, const char* src, int srcLen, char16_t* dst,
     if (needed > dstLen) return 0;
     return DecodeUtf8<true>(bytes, srcLen, dst);
   }
-  const char16_t* toWide = cp == g_ansiCp ? g_ansiToWide : nullptr;
-  if (toWide == nullptr) {
-    const cptables::SingleBytePage* page = FindPage(cp);
-    if (page == nullptr) return 0;
-    toWide = page->toWide;
-  }
+  const cptables::SingleBytePage* page = SingleBytePageOf(cp);
+  if (page == nullptr) return 0;
   if (dstLen == 0) return srcLen;
   if (dstLen < srcLen) return 0;
+  const char16_t* toWide = page->toWide;
   for (int i = 0; i < srcLen; ++i) dst[i] = toWide[bytes[i]];
   return srcLen;
 }
@@ -264,22 +285,15 @@ int WideCharToMultiByte(uint32_t cp, const char16_t* src, int srcLen, char* dst,
     if (needed > dstLen) return 0;
     return static_cast<int>(EncodeUtf8<true>(src, srcLen, dst));
   }
-  const uint8_t* fromWide = cp == g_ansiCp ? g_ansiFromWide : nullptr;
-  if (fromWide == nullptr) {
-    const cptables::SingleBytePage* page = FindPage(cp);
-    if (page == nullptr) return 0;
-    fromWide = page->fromWide;
-  }
+  const cptables::SingleBytePage* page = SingleBytePageOf(cp);
+  if (page == nullptr) return 0;
   // One byte per unit: each unit on its own, so a surrogate pair (which no
   // single-byte page holds) gives two default characters.
   if (dstLen == 0) return srcLen;
   if (dstLen < srcLen) return 0;
+  const uint8_t* fromWide = page->fromWide;  // loaded once: the bytes written could alias it
   for (int i = 0; i < srcLen; ++i) dst[i] = static_cast<char>(FromWide(fromWide, src[i]));
   return srcLen;
 }
-
-char16_t AnsiByteToWide(unsigned char b) { return g_ansiToWide[b]; }
-
-unsigned char WideToAnsiByte(char16_t u) { return FromWide(g_ansiFromWide, u); }
 
 }  // namespace platform

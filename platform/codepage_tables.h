@@ -1,5 +1,6 @@
 // The layout of the generated code-page tables (codepage_tables.cpp, written
-// by tools/gen_codepages.py).  Only the converter in codepage.cpp reads them.
+// by tools/gen_codepages.py).  Only codepage.cpp reads them: the converter,
+// and the ANSI page's flat tables made from them.
 #pragma once
 
 #include <cstdint>
@@ -10,18 +11,15 @@ namespace platform::cptables {
 //   toWide: the UTF-16 unit of each byte, 256 entries.
 //   fromWide: 256 block numbers, one per high byte of a UTF-16 unit; the byte
 //   for unit u is kFromWideBlocks[fromWide[u >> 8]][u & 0xFF].  Block 0 is
-//   all default characters, and equal blocks are shared between pages.
+//   all default characters (every page's is the question mark), and equal
+//   blocks are shared between pages.
 struct SingleBytePage {
   uint16_t codePage;
   const char16_t* toWide;
   const uint8_t* fromWide;
 };
 
-// Every page's default character (the question mark): block 0 holds only it.
-inline constexpr unsigned char kDefaultChar = 0x3F;
-
 extern const unsigned char kFromWideBlocks[][256];
-extern const int kFromWideBlockCount;
 
 // Sorted by code page, for a binary search.
 extern const SingleBytePage kPages[];

@@ -14,11 +14,9 @@
 
 namespace platform {
 
-// Reasons handed to the notification hook, with their Windows values.
+// The one reason ever handed to the notification hook, with its Windows
+// value.
 inline constexpr int kDllProcessDetach = 0;
-inline constexpr int kDllProcessAttach = 1;
-inline constexpr int kDllThreadAttach = 2;
-inline constexpr int kDllThreadDetach = 3;
 
 // One unit of the module.  `initialize` reports a failure by throwing;
 // either function may be null when the unit has nothing to do.

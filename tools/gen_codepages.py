@@ -251,7 +251,6 @@ def generate(pages, bestfit_dir_label):
         w(hex_rows(block, "0x%02X", 16))
         w("  },")
     w("};")
-    w("constexpr int kFromWideBlockCount = %d;" % len(blocks))
     w("")
     for page in pages:
         exported = page.cp == 1251

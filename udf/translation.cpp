@@ -14,7 +14,6 @@
 #include "platform/exe_path.h"
 #include "platform/module.h"
 #include "platform/text_file.h"
-#include "udf/conversions.h"
 #include "udf/ib_util.h"
 #include "udf/qir_udf_u8.h"
 
@@ -321,10 +320,8 @@ void LoadTranslationTables() {
 void FinalizeUnit() {
   // The module is going (or never came up): no caller can hold a look-up's
   // result any more, so the texts and EmptyResult go too rather than stay
-  // behind as a leak for every load of the module.  So do the tables the
-  // boundary conversions built.
+  // behind as a leak for every load of the module.
   ReleaseAll();
-  ReleaseConversionTables();
 }
 
 const char* UDF_Trans(const int32_t* p, const int32_t* l, const int32_t* key) noexcept {

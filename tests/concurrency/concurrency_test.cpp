@@ -159,7 +159,7 @@ std::vector<Call> MakeCalls() {
 // The module as the server has it: started with translation files beside
 // the executable (this test's own directory), stopped at the end.
 const platform::Unit kUnits[] = {
-    {"System", platform::InitCodePages, nullptr},
+    {"System", platform::InitCodePages, platform::FreeCodePages},
     {"SysUtils", platform::InitLocaleSeparators, nullptr},
     {"qir_udf_u8", LoadTranslationTables, FinalizeUnit},
 };

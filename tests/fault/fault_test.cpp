@@ -286,7 +286,7 @@ TEST(FaultInjection, RandomStaysInRangeUnderFailingAllocations) {
 // the test's.
 
 const platform::Unit kUnits[] = {
-    {"System", platform::InitCodePages, nullptr},
+    {"System", platform::InitCodePages, platform::FreeCodePages},
     {"SysUtils", platform::InitLocaleSeparators, nullptr},
     {"ib_util", nullptr, nullptr},
     {"uQirRout", nullptr, nullptr},
@@ -309,25 +309,33 @@ std::string Lookups() {
   return out;
 }
 
+// The reason of the last failed start-up, kept without allocating: the
+// report comes while the failing allocator is still armed.
+char g_reason[platform::kReasonSize];
+void KeepReason(const char* reason) noexcept { std::snprintf(g_reason, sizeof g_reason, "%s", reason); }
+
 // The child's work: start-up under every failing allocation.  Prints
-// "faults N" and exits 0 when every run behaved.
+// "faults N" and exits 0 when every run behaved.  A start-up that a failed
+// allocation stopped must say so, naming the unit.
 int StartUpChild(bool expectSuccess) {
   ::testing::InitGoogleTest();  // for EXPECT_* below; no tests are run
-  const bool ok = platform::StartModule(kUnits);
+  const bool ok = platform::StartModule(kUnits, KeepReason);
   if (ok != expectSuccess) {
     std::fprintf(stderr, "the start-up without faults gave %d\n", ok);
     return 1;
   }
   const std::string reference = ok ? Lookups() : std::string();
+  const std::string failed = "failed: " + std::string(g_reason);  // the bad file's reason
+  const std::string outOfMemory = "failed: out of memory in the start-up of unit ";
   platform::StopModule(kUnits);
   long faults = 0, runs = 0;
   for (Allocator a : kAllocators) {
     faults += EveryFault(
         a,
         [] {
-          const bool started = platform::StartModule(kUnits);
+          const bool started = platform::StartModule(kUnits, KeepReason);
           kx_fault::Disarm();
-          std::string outcome = started ? "up:" + Lookups() : "failed";
+          std::string outcome = started ? "up:" + Lookups() : "failed: " + std::string(g_reason);
           if (!started) {
             EXPECT_FALSE(platform::ModuleUsable());
           }
@@ -337,8 +345,11 @@ int StartUpChild(bool expectSuccess) {
         [&](long k, bool fired, const std::string& outcome) {
           ++runs;
           if (!fired) {
-            EXPECT_EQ(outcome, ok ? "up:" + reference : "failed") << kx_fault::Name(a) << " k=" << k;
-          } else if (outcome != "failed") {
+            EXPECT_EQ(outcome, ok ? "up:" + reference : failed) << kx_fault::Name(a) << " k=" << k;
+          } else if (outcome.starts_with("failed: ")) {
+            EXPECT_TRUE(outcome.starts_with(outOfMemory) || (!ok && outcome == failed))
+                << outcome << ", after a failure of " << kx_fault::Name(a) << " at call " << k;
+          } else {
             EXPECT_EQ(outcome, "up:" + reference) << "a start-up that went on after a failure of "
                                                   << kx_fault::Name(a) << " at call " << k;
           }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "tests/support/conversion_models.h"
 
 namespace {
 
@@ -118,26 +119,32 @@ TEST_F(CodePage, EveryByteOfEveryPageRoundTrips) {
   }
 }
 
-// The per-character fast paths agree with the converter for every byte and
-// every UTF-16 unit, whichever page is the ANSI page.
-TEST_F(CodePage, FastPathsAgreeWithConverter) {
+// The ANSI page's flat tables hold the converter's answers for every byte
+// and every UTF-16 unit, the library's UTF-8 form of each byte, and whether
+// ASCII is itself both ways, whichever page is the ANSI page.
+TEST_F(CodePage, AnsiPageTablesAgreeWithConverter) {
   std::u16string units(0x10000, u'\0');
   for (size_t u = 0; u < units.size(); ++u) units[u] = static_cast<char16_t>(u);
   for (uint32_t cp : kSingleBytePages) {
     SCOPED_TRACE(cp);
     ASSERT_TRUE(platform::SetAnsiCodePage(cp));
     EXPECT_EQ(platform::AnsiCodePage(), cp);
+    const platform::AnsiPageTables& t = platform::AnsiTables();
+    bool asciiIdentity = true;
     for (int b = 0; b < 256; ++b) {
       const char c = static_cast<char>(b);
       char16_t u = 0;
       ASSERT_EQ(MultiByteToWideChar(cp, &c, 1, &u, 1), 1);
-      ASSERT_EQ(platform::AnsiByteToWide(static_cast<unsigned char>(b)), u) << "byte " << b;
+      ASSERT_EQ(t.toWide[b], u) << "byte " << b;
+      const std::string form = kx_model::Utf8Encode(std::u16string(1, u));
+      ASSERT_EQ(std::string(reinterpret_cast<const char*>(t.utf8Form[b]), t.utf8Length[b]), form) << "byte " << b;
+      if (b < 0x80) asciiIdentity = asciiIdentity && u == b;
     }
     const std::string bytes = ToBytes(cp, units);
     ASSERT_EQ(bytes, ToBytes(platform::kCpAcp, units));
-    for (size_t u = 0; u < units.size(); ++u) {
-      ASSERT_EQ(platform::WideToAnsiByte(units[u]), static_cast<unsigned char>(bytes[u])) << "unit " << u;
-    }
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(t.fromWide), sizeof t.fromWide), bytes);
+    for (int b = 0; b < 0x80; ++b) asciiIdentity = asciiIdentity && bytes[static_cast<size_t>(b)] == b;
+    EXPECT_EQ(t.asciiIdentity, asciiIdentity);
   }
 }
 
@@ -206,7 +213,7 @@ struct Utf8Case {
 };
 
 TEST_F(CodePage, Utf8Decoding) {
-  const char16_t R = 0xFFFD;
+  constexpr char16_t kR = 0xFFFD;  // the replacement character
   const Utf8Case cases[] = {
       {"ascii", "az", u"az"},
       {"two-byte", "\xC3\xA9", u"\u00E9"},
@@ -214,21 +221,21 @@ TEST_F(CodePage, Utf8Decoding) {
       {"four-byte as a pair", "\xF0\x9F\x98\x80", U({0xD83D, 0xDE00})},
       {"largest", "\xF4\x8F\xBF\xBF", U({0xDBFF, 0xDFFF})},
       {"BOM kept", "\xEF\xBB\xBF" "a", u"\uFEFFa"},
-      {"U+FFFD itself", "\xEF\xBF\xBD", U({R})},
-      {"lone trail byte", "a\x80z", U({'a', R, 'z'})},
-      {"two trail bytes", "\x80\xBF", U({R, R})},
-      {"text ends in a form", "a\xC3", U({'a', R})},
-      {"form broken by ASCII", "\xC3" "A", U({R, 'A'})},
-      {"three-byte cut short is one subpart", "\xE2\x82", U({R})},
-      {"three-byte broken", "\xE2\x82" "A", U({R, 'A'})},
-      {"four-byte cut short is one subpart", "\xF0\x9F\x98" "A", U({R, 'A'})},
-      {"broken form, then a good one", "\xE2\xC3\xA9", U({R, 0x00E9})},
-      {"C0 and C1 never lead", "\xC0\xAF\xC1\xBF", U({R, R, R, R})},
-      {"overlong three-byte", "\xE0\x80\xAF", U({R, R, R})},
-      {"surrogate form", "\xED\xA0\x80", U({R, R, R})},
-      {"beyond U+10FFFF", "\xF4\x90\x80\x80", U({R, R, R, R})},
-      {"overlong four-byte", "\xF0\x8F\xBF\xBF", U({R, R, R, R})},
-      {"F5..FF never lead", "\xF5\xFE\xFF", U({R, R, R})},
+      {"U+FFFD itself", "\xEF\xBF\xBD", U({kR})},
+      {"lone trail byte", "a\x80z", U({'a', kR, 'z'})},
+      {"two trail bytes", "\x80\xBF", U({kR, kR})},
+      {"text ends in a form", "a\xC3", U({'a', kR})},
+      {"form broken by ASCII", "\xC3" "A", U({kR, 'A'})},
+      {"three-byte cut short is one subpart", "\xE2\x82", U({kR})},
+      {"three-byte broken", "\xE2\x82" "A", U({kR, 'A'})},
+      {"four-byte cut short is one subpart", "\xF0\x9F\x98" "A", U({kR, 'A'})},
+      {"broken form, then a good one", "\xE2\xC3\xA9", U({kR, 0x00E9})},
+      {"C0 and C1 never lead", "\xC0\xAF\xC1\xBF", U({kR, kR, kR, kR})},
+      {"overlong three-byte", "\xE0\x80\xAF", U({kR, kR, kR})},
+      {"surrogate form", "\xED\xA0\x80", U({kR, kR, kR})},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", U({kR, kR, kR, kR})},
+      {"overlong four-byte", "\xF0\x8F\xBF\xBF", U({kR, kR, kR, kR})},
+      {"F5..FF never lead", "\xF5\xFE\xFF", U({kR, kR, kR})},
       {"NUL inside", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
   };
   for (const auto& c : cases) EXPECT_EQ(ToWide(platform::kCpUtf8, c.bytes), c.units) << c.name;
@@ -326,7 +333,7 @@ TEST_F(AnsiCodePageVariable, GoodValues) {
   platform::InitCodePages();
   EXPECT_EQ(platform::AnsiCodePage(), 1251u);
   EXPECT_EQ(platform::OemCodePage(), 866u);
-  EXPECT_EQ(platform::AnsiByteToWide(0xC0), 0x0410);
+  EXPECT_EQ(platform::AnsiTables().toWide[0xC0], 0x0410);
 
   const Pairing good[] = {{1252, 850}, {1250, 852}, {874, 874}, {866, 866}, {28605, 28605}, {20866, 20866}};
   for (const auto& g : good) {
@@ -338,11 +345,12 @@ TEST_F(AnsiCodePageVariable, GoodValues) {
   setenv(kName, "01253", 1);  // leading zeros are still the decimal number
   platform::InitCodePages();
   EXPECT_EQ(platform::AnsiCodePage(), 1253u);
-  EXPECT_EQ(platform::AnsiByteToWide(0xC1), 0x0391);
+  EXPECT_EQ(platform::AnsiTables().toWide[0xC1], 0x0391);
 }
 
 TEST_F(AnsiCodePageVariable, BadValuesThrowAndChangeNothing) {
   ASSERT_TRUE(platform::SetAnsiCodePage(1252));
+  const platform::AnsiPageTables* tables = &platform::AnsiTables();
   const char* bad[] = {"",     "abc",  " 1251", "1251 ",  "+1251", "-1",    "1251x", "0x4E3",
                        "0",    "1",    "3",     "65001",  "932",   "936",   "12345", "67787",
                        "66787", "99999999999999999999999"};
@@ -351,7 +359,8 @@ TEST_F(AnsiCodePageVariable, BadValuesThrowAndChangeNothing) {
     EXPECT_THROW(platform::InitCodePages(), std::runtime_error) << '"' << value << '"';
     EXPECT_EQ(platform::AnsiCodePage(), 1252u) << value;
     EXPECT_EQ(platform::OemCodePage(), 850u) << value;
-    EXPECT_EQ(platform::AnsiByteToWide(0x80), 0x20AC) << value;
+    EXPECT_EQ(&platform::AnsiTables(), tables) << value;
+    EXPECT_EQ(platform::AnsiTables().toWide[0x80], 0x20AC) << value;
   }
 }
 

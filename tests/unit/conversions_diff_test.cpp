@@ -1,5 +1,5 @@
 // The boundary conversions' fast paths against the plain definitions they
-// stand for, over random inputs built to hit the places where fast paths go
+// stand for (tests/support/conversion_models.h), over random inputs built to hit the places where fast paths go
 // wrong: ASCII runs that end just before, on and after a 16-byte chunk,
 // forms split across a chunk's edge, broken forms at every position, bytes
 // and units of every range, and every ANSI page the converter has.
@@ -7,38 +7,25 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/codepage.h"
-#include "platform/utf8.h"
+#include "tests/support/conversion_models.h"
 #include "tests/support/fake_ib_util.h"
 #include "udf/conversions.h"
 
 namespace {
 
-// The plain definitions: per character through the converter.
-std::u16string RefAnsiToWide(std::string_view ansi) {
-  std::u16string wide;
-  for (char c : ansi) wide.push_back(platform::AnsiByteToWide(static_cast<unsigned char>(c)));
-  return wide;
-}
-std::string RefWideToAnsi(std::u16string_view wide) {
-  std::string ansi;
-  for (char16_t u : wide) ansi.push_back(static_cast<char>(platform::WideToAnsiByte(u)));
-  return ansi;
-}
-std::string RefUtf8ToAnsi(std::string_view utf8) { return RefWideToAnsi(platform::Utf8Decode(utf8)); }
-std::string RefAnsiToUtf8(std::string_view ansi) { return platform::Utf8Encode(RefAnsiToWide(ansi)); }
-
 std::string Hex(std::string_view s) {
-  static const char* digits = "0123456789ABCDEF";
+  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string h;
   for (unsigned char c : s) {
-    h += digits[c >> 4];
-    h += digits[c & 15];
+    h += kDigits[c >> 4];
+    h += kDigits[c & 15];
     h += ' ';
   }
   return h;
@@ -128,8 +115,8 @@ class Generator {
 
  private:
   void AsciiRun(std::string& s) {
-    static const uint32_t lengths[] = {1, 2, 7, 15, 16, 17, 31, 32, 33, 48, 100};
-    const uint32_t len = lengths[Pick(sizeof lengths / sizeof lengths[0])];
+    static constexpr uint32_t kLengths[] = {1, 2, 7, 15, 16, 17, 31, 32, 33, 48, 100};
+    const uint32_t len = kLengths[Pick(std::size(kLengths))];
     for (uint32_t i = 0; i < len; ++i) s += static_cast<char>(Pick(8) ? 0x20 + Pick(0x5F) : Pick(0x80));
   }
   static void Put2(std::string& s, uint32_t u) {
@@ -158,7 +145,7 @@ class ConversionsDiff : public ::testing::Test {
  protected:
   void TearDown() override { platform::SetAnsiCodePage(1251); }
 
-  // All six conversions on inputs from one generator, `rounds` of each.
+  // Every conversion on inputs from one generator, `rounds` of each.
   static void CompareAll(Generator& g, int rounds, size_t maxPieces) {
     for (int r = 0; r < rounds; ++r) {
       const size_t pieces = g.Pick(static_cast<uint32_t>(maxPieces)) + 1;
@@ -167,15 +154,13 @@ class ConversionsDiff : public ::testing::Test {
       const std::string bytes = g.Bytes(pieces * 3);
       const std::u16string units = g.Units(pieces * 3);
       for (const std::string& s : {any, good}) {
-        ASSERT_EQ(qir_udf_u8::Utf8Decode(s), platform::Utf8Decode(s)) << Hex(s);
-        ASSERT_EQ(qir_udf_u8::Utf8ToAnsi(s), RefUtf8ToAnsi(s)) << Hex(s);
+        ASSERT_EQ(qir_udf_u8::Utf8Decode(s), kx_model::Utf8Decode(s)) << Hex(s);
+        ASSERT_EQ(qir_udf_u8::Utf8ToAnsi(s), kx_model::Utf8ToAnsi(s)) << Hex(s);
       }
-      ASSERT_EQ(qir_udf_u8::AnsiToWide(bytes), RefAnsiToWide(bytes)) << Hex(bytes);
-      ASSERT_EQ(qir_udf_u8::AnsiToUtf8(bytes), RefAnsiToUtf8(bytes)) << Hex(bytes);
-      ASSERT_EQ(kx_test::Take(qir_udf_u8::AnsiToUtf8Result(bytes)).bytes, RefAnsiToUtf8(bytes)) << Hex(bytes);
-      ASSERT_EQ(kx_test::Take(qir_udf_u8::Utf8EncodeResult(units)).bytes, platform::Utf8Encode(units)) << Hex(units);
-      ASSERT_EQ(qir_udf_u8::WideToAnsi(units), RefWideToAnsi(units)) << Hex(units);
-      ASSERT_EQ(qir_udf_u8::Utf8Encode(units), platform::Utf8Encode(units)) << Hex(units);
+      ASSERT_EQ(qir_udf_u8::AnsiToUtf8(bytes), kx_model::AnsiToUtf8(bytes)) << Hex(bytes);
+      ASSERT_EQ(kx_test::Take(qir_udf_u8::AnsiToUtf8Result(bytes)).bytes, kx_model::AnsiToUtf8(bytes)) << Hex(bytes);
+      ASSERT_EQ(kx_test::Take(qir_udf_u8::Utf8EncodeResult(units)).bytes, kx_model::Utf8Encode(units)) << Hex(units);
+      ASSERT_EQ(qir_udf_u8::Utf8Encode(units), kx_model::Utf8Encode(units)) << Hex(units);
     }
   }
 };
@@ -208,15 +193,13 @@ TEST_F(ConversionsDiff, EveryByteAndUnitInAndOutOfChunks) {
     for (int b = 0; b < 256; ++b) allBytes += static_cast<char>(b);
     const std::string padded = std::string(15, 'a') + allBytes + std::string(17, 'z');
     for (const std::string& s : {allBytes, padded}) {
-      ASSERT_EQ(qir_udf_u8::AnsiToWide(s), RefAnsiToWide(s));
-      ASSERT_EQ(qir_udf_u8::AnsiToUtf8(s), RefAnsiToUtf8(s));
-      ASSERT_EQ(kx_test::Take(qir_udf_u8::AnsiToUtf8Result(s)).bytes, RefAnsiToUtf8(s));
+      ASSERT_EQ(qir_udf_u8::AnsiToUtf8(s), kx_model::AnsiToUtf8(s));
+      ASSERT_EQ(kx_test::Take(qir_udf_u8::AnsiToUtf8Result(s)).bytes, kx_model::AnsiToUtf8(s));
     }
     std::u16string allUnits;
     for (unsigned u = 0; u <= 0xFFFF; ++u) allUnits.push_back(static_cast<char16_t>(u));
-    ASSERT_EQ(qir_udf_u8::WideToAnsi(allUnits), RefWideToAnsi(allUnits));
-    const std::string utf8 = platform::Utf8Encode(allUnits);
-    ASSERT_EQ(qir_udf_u8::Utf8ToAnsi(utf8), RefUtf8ToAnsi(utf8));
+    const std::string utf8 = kx_model::Utf8Encode(allUnits);
+    ASSERT_EQ(qir_udf_u8::Utf8ToAnsi(utf8), kx_model::Utf8ToAnsi(utf8));
   }
 }
 
@@ -235,20 +218,18 @@ TEST_F(ConversionsDiff, EveryLengthAroundTheChunk) {
       for (const char* insert : {"\xD0\x96", "\xE2\x82\xAC", "\xD0", "\x80", "\xF0\x9F\x98\x80"}) {
         std::string s = Letters(n);
         s.insert(at, insert);
-        ASSERT_EQ(qir_udf_u8::Utf8Decode(s), platform::Utf8Decode(s)) << Hex(s);
-        ASSERT_EQ(qir_udf_u8::Utf8ToAnsi(s), RefUtf8ToAnsi(s)) << Hex(s);
-        ASSERT_EQ(qir_udf_u8::AnsiToUtf8(s), RefAnsiToUtf8(s)) << Hex(s);
-        ASSERT_EQ(qir_udf_u8::AnsiToWide(s), RefAnsiToWide(s)) << Hex(s);
-        ASSERT_EQ(kx_test::Take(qir_udf_u8::AnsiToUtf8Result(s)).bytes, RefAnsiToUtf8(s)) << Hex(s);
+        ASSERT_EQ(qir_udf_u8::Utf8Decode(s), kx_model::Utf8Decode(s)) << Hex(s);
+        ASSERT_EQ(qir_udf_u8::Utf8ToAnsi(s), kx_model::Utf8ToAnsi(s)) << Hex(s);
+        ASSERT_EQ(qir_udf_u8::AnsiToUtf8(s), kx_model::AnsiToUtf8(s)) << Hex(s);
+        ASSERT_EQ(kx_test::Take(qir_udf_u8::AnsiToUtf8Result(s)).bytes, kx_model::AnsiToUtf8(s)) << Hex(s);
       }
       const std::string letters = Letters(n);
       const std::u16string w(letters.begin(), letters.end());
       for (char16_t u : {char16_t(0x80), char16_t(0x416), char16_t(0x7FF), char16_t(0x800), char16_t(0xD83D)}) {
         std::u16string x = w;
         x.insert(x.begin() + static_cast<std::ptrdiff_t>(at), u);
-        ASSERT_EQ(qir_udf_u8::Utf8Encode(x), platform::Utf8Encode(x)) << Hex(x);
-        ASSERT_EQ(qir_udf_u8::WideToAnsi(x), RefWideToAnsi(x)) << Hex(x);
-        ASSERT_EQ(kx_test::Take(qir_udf_u8::Utf8EncodeResult(x)).bytes, platform::Utf8Encode(x)) << Hex(x);
+        ASSERT_EQ(qir_udf_u8::Utf8Encode(x), kx_model::Utf8Encode(x)) << Hex(x);
+        ASSERT_EQ(kx_test::Take(qir_udf_u8::Utf8EncodeResult(x)).bytes, kx_model::Utf8Encode(x)) << Hex(x);
       }
     }
   }
@@ -261,20 +242,20 @@ TEST_F(ConversionsDiff, PageSwitchesAreSeen) {
   for (int k = 0; k < 3; ++k) {
     for (uint32_t cp : {1251u, 1252u, 866u}) {
       ASSERT_TRUE(platform::SetAnsiCodePage(cp));
-      EXPECT_EQ(qir_udf_u8::AnsiToUtf8(ansi), RefAnsiToUtf8(ansi)) << cp;
-      EXPECT_EQ(qir_udf_u8::Utf8ToAnsi("\xD0\x96\xC3\xA9"), RefUtf8ToAnsi("\xD0\x96\xC3\xA9")) << cp;
+      EXPECT_EQ(qir_udf_u8::AnsiToUtf8(ansi), kx_model::AnsiToUtf8(ansi)) << cp;
+      EXPECT_EQ(qir_udf_u8::Utf8ToAnsi("\xD0\x96\xC3\xA9"), kx_model::Utf8ToAnsi("\xD0\x96\xC3\xA9")) << cp;
     }
   }
 }
 
-// Many threads meeting a page for the first time at once.
+// Many threads reading the same page's tables at once.
 TEST_F(ConversionsDiff, ThreadsAgree) {
   ASSERT_TRUE(platform::SetAnsiCodePage(28595));
   Generator g(99);
   std::vector<std::string> inputs;
   for (int i = 0; i < 64; ++i) inputs.push_back(g.GoodUtf8(20));
   std::vector<std::string> expected;
-  for (const auto& s : inputs) expected.push_back(RefUtf8ToAnsi(s));
+  for (const auto& s : inputs) expected.push_back(kx_model::Utf8ToAnsi(s));
   std::vector<int> mismatches(8, 0);
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t) {

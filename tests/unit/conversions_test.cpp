@@ -18,9 +18,7 @@
 namespace {
 
 using qir_udf_u8::AnsiToUtf8;
-using qir_udf_u8::AnsiToWide;
 using qir_udf_u8::Utf8ToAnsi;
-using qir_udf_u8::WideToAnsi;
 
 class Conversions : public ::testing::Test {
  protected:
@@ -70,6 +68,7 @@ TEST_F(Conversions, Utf8ToAnsiCases) {
       {1251, "euro sign", "\xE2\x82\xAC", "\x88"},
       {1251, "overlong slash", "\xC0\xAF", "/"},
       {1251, "lone surrogate: default character", "\xED\xA0\x80", "?"},
+      {1251, "a pair as two three-byte forms: two default characters", "\xED\xA0\xBD\xED\xB8\x80", "??"},
       {1251, "a text ending inside a form is empty", "abc\xD0", ""},
       {1251, "a broken form empties all before it", "\xD0\x9F\xD0\x41", ""},
       {1251, "beyond U+FFFF empties the text", "a\xF0\x9F\x98\x80" "b", ""},
@@ -84,15 +83,6 @@ TEST_F(Conversions, Utf8ToAnsiCases) {
     ASSERT_TRUE(platform::SetAnsiCodePage(c.cp));
     EXPECT_EQ(Utf8ToAnsi(c.in), c.out) << c.cp << ": " << c.name;
   }
-}
-
-TEST_F(Conversions, WideAndAnsi) {
-  EXPECT_EQ(AnsiToWide("\xC0\xFF" "a"), u"\u0410\u044Fa");
-  EXPECT_EQ(AnsiToWide(""), u"");
-  // A surrogate pair is two units, each the page's default character.
-  EXPECT_EQ(WideToAnsi(u"\U0001F600"), "??");
-  EXPECT_EQ(WideToAnsi(u"\u0416\u00E9x"), "\xC6" "ex");
-  EXPECT_EQ(WideToAnsi(std::u16string(u"a\0b", 3)), std::string("a\0b", 3));
 }
 
 // Every byte of a page back and forth through UTF-8, on the pages where
@@ -128,7 +118,7 @@ TEST_F(Conversions, ResultStrings) {
   }
   // Too long to hand over whole: cut as AllocResultString cuts it.
   const std::string longAnsi(40000, '\xC0');
-  const std::u16string longWide = qir_udf_u8::AnsiToWide(longAnsi);
+  const std::u16string longWide(longAnsi.size(), u'\u0410');  // 0xC0 in 1251
   const std::string cut = kx_test::Take(ib_util::AllocResultString(qir_udf_u8::AnsiToUtf8(longAnsi))).bytes;
   EXPECT_LT(cut.size(), 80000u);
   EXPECT_EQ(kx_test::Take(qir_udf_u8::AnsiToUtf8Result(longAnsi)).bytes, cut);
@@ -150,7 +140,7 @@ TEST(ServerAllocations, AtMostOnePerCall) {
   std::string longCyr;
   while (longCyr.size() < 30000) longCyr += shortCyr + " ";
 
-  int32_t one = 1, two = 2, number = 123456, cp = 1251, zero = 0;  // some entry points write back
+  int32_t one = 1, two = 2, number = 123456, cp = 1251, zero = 0;
   const double x = 12.345;
   struct Call {
     const char* name;

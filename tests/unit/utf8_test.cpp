@@ -1,20 +1,32 @@
-// The library's own UTF-8 rules, quirks included.
+// The library's own UTF-8 rules, quirks included, as the module's
+// conversions have them and as the plain definitions that the differential
+// test holds them to (tests/support/conversion_models.h) write them.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/utf8.h"
+#include "tests/support/conversion_models.h"
+#include "udf/conversions.h"
 
 namespace {
 
-struct DecodeCase {
+struct Utf8Case {
   const char* name;
   std::string bytes;
   std::u16string units;
 };
 
+struct Codec {
+  const char* name;
+  std::u16string (*decode)(std::string_view);
+  std::string (*encode)(std::u16string_view);
+};
+
+const Codec kCodecs[] = {{"module", qir_udf_u8::Utf8Decode, qir_udf_u8::Utf8Encode},
+                         {"model", kx_model::Utf8Decode, kx_model::Utf8Encode}};
+
 TEST(Utf8Decode, Cases) {
-  const DecodeCase cases[] = {
+  const Utf8Case cases[] = {
       {"empty", "", u""},
       {"ascii", "abc", u"abc"},
       {"two-byte", "\xC3\xA9", u"\u00E9"},
@@ -31,11 +43,13 @@ TEST(Utf8Decode, Cases) {
       {"NUL inside", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
       {"failure after good text loses it all", "\xD0\x94\xD0", u""},
   };
-  for (const auto& c : cases) EXPECT_EQ(platform::Utf8Decode(c.bytes), c.units) << c.name;
+  for (const Codec& codec : kCodecs) {
+    for (const auto& c : cases) EXPECT_EQ(codec.decode(c.bytes), c.units) << codec.name << ": " << c.name;
+  }
 }
 
 TEST(Utf8Encode, Cases) {
-  const DecodeCase cases[] = {
+  const Utf8Case cases[] = {
       {"empty", "", u""},
       {"ascii", "abc", u"abc"},
       {"two-byte", "\xC3\xA9", u"\u00E9"},
@@ -44,13 +58,15 @@ TEST(Utf8Encode, Cases) {
       {"unit 0 becomes a NUL byte", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
       {"edges", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF", u"\u007F\u0080\u07FF\u0800\uFFFF"},
   };
-  for (const auto& c : cases) EXPECT_EQ(platform::Utf8Encode(c.units), c.bytes) << c.name;
+  for (const Codec& codec : kCodecs) {
+    for (const auto& c : cases) EXPECT_EQ(codec.encode(c.units), c.bytes) << codec.name << ": " << c.name;
+  }
 }
 
 TEST(Utf8, EveryUnitRoundTrips) {
   std::u16string all;
   for (unsigned u = 0; u <= 0xFFFF; ++u) all.push_back(static_cast<char16_t>(u));
-  EXPECT_EQ(platform::Utf8Decode(platform::Utf8Encode(all)), all);
+  for (const Codec& codec : kCodecs) EXPECT_EQ(codec.decode(codec.encode(all)), all) << codec.name;
 }
 
 }  // namespace
