@@ -1,6 +1,6 @@
 // The one list of the module's exported entry points: QIR_UDF1.cpp exports
 // each under this name, QIR_UDF1.map makes these the only dynamic symbols,
-// and sql/KX_UDF_u8.sql declares each to the server (a test keeps the three
+// and the scripts in sql/ declare each to the server (a test keeps them
 // in step).
 #pragma once
 
