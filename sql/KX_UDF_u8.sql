@@ -378,7 +378,7 @@ DECLARE EXTERNAL FUNCTION UDF_Integer_In_Words_New
  * function is most used for.  So 509: every text of up to 127 characters
  * passes whatever it holds, every column of up to 127 characters can be
  * indexed, and a text of 255 characters passes whole unless its letters
- * give more than 509 (Russian prose gives about 1.1 to 1.3 letters a
+ * give more than 509 (Russian prose gives 1.1 to 1.25 letters a
  * character; 255 Shch or 255 Zh do not pass).  The server's cut falls
  * after 2036 bytes, which no result of a 255-character text reaches (at
  * most 4 bytes a character), so a result that does not fit is always
