@@ -1,5 +1,5 @@
 /*
- * KX_UDF_u8: declarations of the library's 38 functions, for texts of up to 8191 characters.
+ * KX_UDF_u8: the library's 38 functions declared for texts of 8191 characters.
  *
  * sql/KX_UDF_u8.sql (texts of ordinary length) and sql/KX_UDF_u8_long.sql
  * (texts of up to 8191 characters) declare the same functions under the
@@ -7,7 +7,8 @@
  * switch from one to the other.
  *
  * Run this script in a database to declare them, for instance
- *     isql-fb -user SYSDBA -password ... -i KX_UDF_u8_long.sql localhost:/path/db.fdb
+ *     isql-fb -user SYSDBA -password ... -i KX_UDF_u8_long.sql \
+ *         localhost:/path/to/db.fdb
  * The server finds the module KX_UDF_u8.so in a directory that its
  * UdfAccess setting allows (usually `fb_config --udfdir`).
  *

@@ -80,8 +80,8 @@ FUNCTIONS = [
         "The text stored under a key in the translation file with the numbers",
         "P and L, or the empty string.  The library keeps the string: no FREE_IT.",
     ], [INT, INT, INT], Text(KEY), free=False, length=[
-        "A stored text has any length: 509 characters, the longest that an",
-        "index keys (see the top); sql/KX_UDF_u8_long.sql takes 8191.",
+        "Length: a stored text may be of any length; 509 characters, the",
+        "longest that an index keys (see the top).",
     ]),
     Fn("UDF_Round", [
         "Rounds to a count of decimal places (negative: tens, hundreds...),",
@@ -94,8 +94,8 @@ FUNCTIONS = [
     Fn("UDF_RoundStr", [
         "UDF_Round as text: 15 significant digits, the locale's decimal separator.",
     ], [DOUBLE, INT], Text(32, 32), length=[
-        "At most 22 characters (a sign, 15 digits, the separator, E and a signed",
-        "three-digit exponent): 32 leaves room.",
+        "Length: at most 22 characters (a sign, 15 digits, the separator, E",
+        "and a signed three-digit exponent): 32 leaves room.",
     ]),
     Fn("UDF_Random", ["A pseudo-random integer from 0 to n - 1."], [INT], INT),
     Fn("UDF_SQR", ["x * x."], [DOUBLE], DOUBLE),
@@ -120,49 +120,51 @@ FUNCTIONS = [
         "With another KX_UDF_ANSI_CODEPAGE, declare the argument in that page's",
         "character set instead (README.md, \"Text editing\").",
     ], [ANSI_TEXT], Text(ARG), length=[
-        "Never longer than its argument.",
+        "Length: never longer than its argument, 255.",
     ]),
     Fn("udf_QuotedStrU", [
         "The text in apostrophes, each apostrophe doubled; mode 'U' converts the",
         "result from ANSI text to UTF-8.  The text stays UTF8: the other modes",
         "hand its bytes back unchanged, which must stay UTF-8.",
     ], [TEXT, TEXT], Text(2 + 4 * ARG), length=[
-        "2 apostrophes and, for each of the 255 characters, at most 4: an",
-        "apostrophe doubled, or in mode 'U' each byte of its UTF-8 form taken as",
-        "one ANSI character (4 for a four-byte form): 1022.",
+        "Length: 2 apostrophes and at most 4 for each of the 255 characters",
+        "(an apostrophe doubled; in mode 'U' each byte of a UTF-8 form taken",
+        "as one ANSI character, 4 for a four-byte form): 1022.",
     ]),
     Fn("UDF_StrReplace", [
         "Replaces every occurrence of a pattern, working on ANSI text.",
     ], [TEXT, TEXT, TEXT], Text(KEY), length=[
-        "A replacement longer than its pattern makes the text longer, without a",
-        "bound: 509 characters, the longest that an index keys (see the top).",
+        "Length: a replacement longer than its pattern lengthens the text",
+        "without a bound; 509 characters, the longest that an index keys",
+        "(see the top).",
     ]),
     Fn("UDF_StrReplace_Utf8", [
         "Replaces every occurrence of a pattern, working on UTF-16 text.",
     ], [TEXT, TEXT, TEXT], Text(KEY), length=[
-        "As UDF_StrReplace: 509.",
+        "Length: as UDF_StrReplace, 509.",
     ]),
     Fn("UDF_Integer_In_Words", ["The number in English words."], [INT], Text(255, 255), length=[
-        "Number words are at most about 140 characters: 255 leaves room.",
+        "Length: number words are at most about 140 characters; 255 leaves",
+        "room.",
     ]),
     Fn("UDF_Integer_In_Words_New", [
         "The number in words: mode 1 Russian in the gender given (2 feminine,",
         "3 neuter, else masculine), mode 2 English, modes 3 and 4 empty.",
     ], [INT, INT, INT], Text(255, 255), length=[
-        "As UDF_Integer_In_Words: 255.",
+        "Length: as UDF_Integer_In_Words, 255.",
     ]),
     Fn("udf_translit", ["Cyrillic text in Latin letters."], [TEXT], Text(KEY), length=[
-        "A transliteration can be up to four times its text (\"Shch\" for one",
-        "letter), 1020 characters for 255, but a UTF8 index key holds at most",
-        "509 (see the top), and an index on udf_translit(name) is what this",
-        "function is most used for.  So 509: every text of up to 127 characters",
-        "passes whatever it holds, every column of up to 127 characters can be",
-        "indexed, and a text of 255 characters passes whole unless its letters",
-        "give more than 509 (Russian prose gives 1.1 to 1.25 letters a",
-        "character; 255 Shch or 255 Zh do not pass).  The server's cut falls",
-        "after 2036 bytes, which no result of a 255-character text reaches (at",
-        "most 4 bytes a character), so a result that does not fit is always",
-        "\"string right truncation\".",
+        "Length: a transliteration can be up to four times its text (\"Shch\"",
+        "for one letter), 1020 characters for 255, but a UTF8 index key holds",
+        "at most 509 (see the top), and an index on udf_translit(name) is what",
+        "this function serves most.  So 509: every text of up to 127",
+        "characters passes whatever it holds (an index on a VARCHAR(100)",
+        "column takes every value, at most 400 letters), and a text of 255",
+        "characters passes whole unless its letters are more than 509 (Russian",
+        "prose gives 1.1 to 1.25 letters a character; 255 Shch or 255 Zh do",
+        "not pass).  The server's cut falls after 2036 bytes, which no result",
+        "of a 255-character text reaches (at most 4 bytes a character), so a",
+        "result that does not fit is always \"string right truncation\".",
     ]),
     Fn("UDF_cmp_transcript", [
         "1 when two texts are alike by transcription class (Cyrillic and Latin",
@@ -172,17 +174,18 @@ FUNCTIONS = [
         "1 when the text survives a round trip through the code page, else 0.",
     ], [TEXT, INT], INT),
     Fn("UDF_Test1", ["The text repeated count times."], [TEXT, INT], Text(KEY), length=[
-        "Any length: 509, as the replaces.",
+        "Length: any; 509, as the replaces.",
     ]),
     Fn("UDF_Test2", ["The text repeated count times, built another way."], [TEXT, INT], Text(KEY), length=[
-        "As UDF_Test1: 509.",
+        "Length: as UDF_Test1, 509.",
     ]),
     Fn("UDF_Sleep", ["Pauses the calling thread for a count of milliseconds; returns 0."], [INT], INT),
 ]
 
 RUN = [
     " * Run this script in a database to declare them, for instance",
-    " *     isql-fb -user SYSDBA -password ... -i %s localhost:/path/db.fdb",
+    " *     isql-fb -user SYSDBA -password ... -i %s \\",
+    " *         localhost:/path/to/db.fdb",
     " * The server finds the module KX_UDF_u8.so in a directory that its",
     " * UdfAccess setting allows (usually `fb_config --udfdir`).",
 ]
@@ -216,10 +219,13 @@ DEFAULT_LENGTHS = [
     " *     costs about 0.8 us a call more than one of 255 (docs/performance.md).",
     " *   So every text argument takes 255 characters, as in Firebird's own",
     " *   UDF modules, and each text result as many as the function can make",
-    " *   of such arguments, or 509 where that is unbounded or more than an",
-    " *   index keys; each function says why.  A longer argument or result is",
-    " *   the server's \"string right truncation\" error (README.md, \"Test and",
-    " *   timing\").  For longer texts use sql/KX_UDF_u8_long.sql.",
+    " *   of such arguments (lrTrim 255, udf_QuotedStrU 1022), or 509, the",
+    " *   longest that an index keys, where that has no bound (the replaces,",
+    " *   the repeats, UDF_Trans) and for udf_translit, whose 1020 no index",
+    " *   could key; each function says why.  A longer argument or result is",
+    " *   an SQL error: \"string right truncation\", or \"Malformed string\"",
+    " *   where the server's cut falls inside a character (README.md, \"Test",
+    " *   and timing\").  For longer texts use sql/KX_UDF_u8_long.sql.",
 ]
 
 LONG_LENGTHS = [
@@ -252,7 +258,7 @@ def declaration(fn, script):
     out = []
     doc = [fn.name] + fn.doc
     if script == "default" and fn.length:
-        doc += ["Lengths: " + fn.length[0]] + fn.length[1:]
+        doc += fn.length
     out += comment(doc)
     out.append("DECLARE EXTERNAL FUNCTION " + fn.name)
     args = [a.sql(script) if isinstance(a, Text) else a for a in fn.args]
@@ -269,9 +275,9 @@ def declaration(fn, script):
 def declare_script(script):
     file = "KX_UDF_u8.sql" if script == "default" else "KX_UDF_u8_long.sql"
     if script == "default":
-        title = " * KX_UDF_u8: declarations of the library's 38 functions, for texts of ordinary length."
+        title = " * KX_UDF_u8: the library's 38 functions declared for texts of ordinary length."
     else:
-        title = " * KX_UDF_u8: declarations of the library's 38 functions, for texts of up to 8191 characters."
+        title = " * KX_UDF_u8: the library's 38 functions declared for texts of 8191 characters."
     head = ["/*", title, " *"] + SWITCH + [" *"] + [l % file if "%s" in l else l for l in RUN]
     head += [" *"] + CONVENTIONS + (DEFAULT_LENGTHS if script == "default" else LONG_LENGTHS)
     head += [" *", GENERATED, " */"]
