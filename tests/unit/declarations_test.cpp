@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -136,10 +135,18 @@ INSTANTIATE_TEST_SUITE_P(Scripts, DeclarationScript, ::testing::Values("KX_UDF_u
 // The lengths of every CSTRING in a declaration, and the declaration with
 // each length replaced by n.
 std::vector<int> Lengths(const std::string& s, std::string& shape) {
-  static const std::regex kCstring(R"(CSTRING\((\d+)\))");
+  const std::string kCstring = "CSTRING(";
   std::vector<int> lengths;
-  for (std::sregex_iterator it(s.begin(), s.end(), kCstring), end; it != end; ++it) lengths.push_back(std::stoi((*it)[1]));
-  shape = std::regex_replace(s, kCstring, "CSTRING(n)");
+  shape.clear();
+  size_t from = 0;
+  for (size_t at = s.find(kCstring); at != std::string::npos; at = s.find(kCstring, from)) {
+    const size_t digits = at + kCstring.size(), close = s.find(')', digits);
+    if (close == std::string::npos) break;
+    lengths.push_back(std::stoi(s.substr(digits, close - digits)));
+    shape += s.substr(from, digits - from) + "n";
+    from = close;
+  }
+  shape += s.substr(from);
   return lengths;
 }
 
@@ -166,10 +173,12 @@ TEST(Declarations, TheLongScriptDiffersOnlyInLengths) {
 
 TEST(Declarations, TheDropScriptRemovesEveryExport) {
   const std::string sql = ReadScript("KX_UDF_u8_drop.sql");
-  static const std::regex kDrop(R"(DROP EXTERNAL FUNCTION (\w+);)");
+  const std::string kDrop = "DROP EXTERNAL FUNCTION ";
   std::set<std::string> dropped;
-  for (std::sregex_iterator it(sql.begin(), sql.end(), kDrop), end; it != end; ++it) {
-    EXPECT_TRUE(dropped.insert((*it)[1]).second) << (*it)[1] << " is dropped twice";
+  for (size_t at = sql.find(kDrop); at != std::string::npos; at = sql.find(kDrop, at)) {
+    at += kDrop.size();
+    const std::string name = Trim(sql.substr(at, sql.find(';', at) - at));
+    EXPECT_TRUE(dropped.insert(name).second) << name << " is dropped twice";
   }
   std::set<std::string> exported;
   for (const auto& [name, arity] : Exported()) exported.insert(name);
