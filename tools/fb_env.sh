@@ -5,10 +5,10 @@
 # load UDF modules from the given directories alone, and copies of intl/'s
 # files.  The engine refuses a character-set module reached through a link
 # as it refuses a linked UDF module ("CHARACTER SET WIN1251 is not
-# installed"), and Debian's fbintl.conf is itself a link into /etc, so both
-# the module and the configuration are copied (dereferenced).  It then
-# exports FIREBIRD and FIREBIRD_LOCK for it.  The system's configuration is
-# never touched.
+# installed"), so intl/ is a directory of its own holding a copy of the
+# module and, with it, of fbintl.conf (on Debian a link into /etc, copied
+# as its content).  It then exports FIREBIRD and FIREBIRD_LOCK for it.  The
+# system's configuration is never touched.
 kx_fb_private_root() {
   local work=$1
   shift
