@@ -29,7 +29,9 @@ printf '1\006one\n2\006two\n3\006\321\202\321\200\320\270\n' > "$work/udf_trans_
 {
   echo "CREATE DATABASE '$work/load.fdb' DEFAULT CHARACTER SET UTF8;"
   echo "SET BAIL ON;"
-  echo "INPUT '$source_dir/sql/KX_UDF_u8.sql';"
+  # The long declarations, so that the hostile texts of 8191 characters
+  # reach the module rather than stop at the server's length check.
+  echo "INPUT '$source_dir/sql/KX_UDF_u8_long.sql';"
   echo "COMMIT;"
 } > "$work/create.sql"
 isql-fb -q -ch UTF8 -i "$work/create.sql" > "$work/create.out" 2>&1 || { cat "$work/create.out"; exit 1; }

@@ -4,17 +4,20 @@
 #
 #   run_sql_test.sh MODULE_DIR TEST.sql SCRATCH_BASE
 #
-# The server gets a private root directory (FIREBIRD): links to everything
-# of the installed one but firebird.conf, and a firebird.conf of its own
-# that lets it load UDF modules from MODULE_DIR alone.  The system's
-# configuration is never touched.  A copy of isql-fb in the scratch
-# directory is the host process, so translation files put beside it are the
-# ones the module loads.
+# The server gets a private root directory (FIREBIRD, tools/fb_env.sh):
+# links to the installed one, copies of its character-set module, and a
+# firebird.conf of its own that lets it load UDF modules from MODULE_DIR
+# alone.  The system's configuration is never touched.  A copy of isql-fb
+# in the scratch directory is the host process, so translation files put
+# beside it are the ones the module loads.
 #
 # Lines at the top of the test set it up:
 #   -- env: NAME=VALUE          in the environment of isql-fb
 #   -- file: SRC [DEST]         copy tests/sql/SRC beside isql-fb (as DEST)
 #   -- locale: NAME             skip the test unless the locale is installed
+#   -- charset: NAME            the database's default character set (UTF8)
+#   -- script: long             declare from sql/KX_UDF_u8_long.sql instead of
+#                               the default sql/KX_UDF_u8.sql
 # With KX_SQL_ACCEPT=1 the output is written to NAME.out instead of compared.
 set -euo pipefail
 
@@ -35,6 +38,8 @@ kx_fb_private_root "$work" "$module_dir"
 cp "$(command -v isql-fb)" "$work/isql-fb"
 
 env_args=()
+charset=UTF8
+script=KX_UDF_u8.sql
 while IFS= read -r line; do
   case "$line" in
     "-- env: "*) env_args+=("${line#-- env: }") ;;
@@ -48,15 +53,18 @@ while IFS= read -r line; do
         echo "SKIPPED: locale $want is not installed (locale-gen it to run this test)"
         exit 77
       fi ;;
+    "-- charset: "*) charset=${line#-- charset: } ;;
+    "-- script: long") script=KX_UDF_u8_long.sql ;;
+    "-- script: "*) echo "unknown script: $line" >&2; exit 2 ;;
     "--"*|"") ;;
     *) break ;;
   esac
 done < "$test_sql"
 
 {
-  echo "CREATE DATABASE '$work/test.fdb' DEFAULT CHARACTER SET UTF8;"
+  echo "CREATE DATABASE '$work/test.fdb' DEFAULT CHARACTER SET $charset;"
   echo "SET BAIL ON;"
-  echo "INPUT '$source_dir/sql/KX_UDF_u8.sql';"
+  echo "INPUT '$source_dir/sql/$script';"
   echo "COMMIT;"
   echo "SET BAIL OFF;"
   echo "SET ECHO ON;"

@@ -10,8 +10,10 @@ SELECT UDF_Test1('ab', 3) AS T1, UDF_Test2('ab', 3) AS T2,
        OCTET_LENGTH(UDF_Test1('Да', 3)) AS T1_CYR_BYTES
   FROM RDB$DATABASE;
 
--- Up to the declared 8191 characters, both give the same text.
-SELECT OCTET_LENGTH(UDF_Test1('abc', 2730)) AS T1_LONG, UDF_Test1('abc', 2730) = UDF_Test2('abc', 2730) AS SAME
+-- Up to the declared 509 characters, both give the same text (8190 through
+-- the long declarations: long_results.sql).
+SELECT OCTET_LENGTH(UDF_Test1('abc', 169)) AS T1_LONG, UDF_Test1('abc', 169) = UDF_Test2('abc', 169) AS SAME,
+       CHAR_LENGTH(UDF_Test2('a', 509)) AS T2_LONGEST
   FROM RDB$DATABASE;
 
 -- Past 2147483647 bytes with the NUL: NULL.
@@ -20,7 +22,8 @@ SELECT UDF_Test1('ab', 1073741824) AS T1_HUGE, UDF_Test2('ab', 1073741824) AS T2
   FROM RDB$DATABASE;
 
 -- Longer than declared, but within the limit: the server's clean error.
-SELECT UDF_Test1('ab', 5000) AS T1_TOO_LONG FROM RDB$DATABASE;
+SELECT UDF_Test1('a', 510) AS T1_TOO_LONG FROM RDB$DATABASE;
+SELECT UDF_Test1('ab', 5000) AS T1_FAR_TOO_LONG FROM RDB$DATABASE;
 
 -- The pause: 0 and negative counts return at once, a real one lasts.
 SELECT UDF_Sleep(0) AS S_ZERO, UDF_Sleep(-5) AS S_NEGATIVE, UDF_Sleep(-1) AS S_MINUS_ONE FROM RDB$DATABASE;

@@ -14,9 +14,16 @@ SELECT udf_translit('Щука') AS SHCHUKA, udf_translit('ЩУКА') AS SHCHUKA_
 SELECT '[' || udf_translit('Щука 😀') || ']' AS FOUR_BYTE, '[' || udf_translit('') || ']' AS EMPTY,
        udf_translit(NULL) IS NULL AS NULL_IS_NULL, '[' || udf_translit(NULL) || ']' AS NULL_ARG
   FROM RDB$DATABASE;
--- Up to four times longer: past the declared 8191 bytes the server refuses it.
-SELECT CHAR_LENGTH(udf_translit(LPAD('', 2000, 'Щ'))) AS LONG_OK FROM RDB$DATABASE;
-SELECT CHAR_LENGTH(udf_translit(LPAD('', 2100, 'Щ'))) AS TOO_LONG FROM RDB$DATABASE;
+-- Up to four times longer, declared 509 characters (the longest an index
+-- keys): 127 letters Щ pass whatever they are, 255 characters pass when
+-- their letters fit; past that the server refuses the result (8000 through
+-- the long declarations: long_results.sql).
+SELECT CHAR_LENGTH(udf_translit(LPAD('', 127, 'Щ'))) AS LONG_OK,
+       CHAR_LENGTH(udf_translit(LPAD('', 255, 'a'))) AS ASCII_255,
+       CHAR_LENGTH(udf_translit(LPAD('', 254, 'Ж') || 'a')) AS ZH_254
+  FROM RDB$DATABASE;
+SELECT CHAR_LENGTH(udf_translit(LPAD('', 128, 'Щ'))) AS TOO_LONG FROM RDB$DATABASE;
+SELECT CHAR_LENGTH(udf_translit(LPAD('', 255, 'Ж'))) AS ZH_255 FROM RDB$DATABASE;
 
 -- Positions count characters of the ANSI text, not UTF-8 bytes.
 SELECT UDF_cmp_transcript('КОТ', 'KOT') AS CYR_LAT_CAPS, UDF_cmp_transcript('кот', 'kot') AS CYR_LAT_SMALL,

@@ -14,3 +14,13 @@ SELECT UDF_cmp_transcript('КОТ', 'KOT') AS CYR_LAT, UDF_cmp_transcript('КО�
 SELECT UDF_UTF8String_Is_Valid('Привет', 0) AS CYR_ANSI, UDF_UTF8String_Is_Valid('Café', 0) AS LATIN_ANSI,
        UDF_UTF8String_Is_Valid('Привет', 1251) AS CYR_1251, UDF_UTF8String_Is_Valid('Café', 1) AS LATIN_OEM_850
   FROM RDB$DATABASE;
+-- lrTrim under another page: the default declaration hands it Windows-1251
+-- bytes, which page 1252 reads as other letters (Щ is Ù there); declared in
+-- the page's own character set, as README.md shows, it is right.
+DECLARE EXTERNAL FUNCTION lrTrim_1252
+    CSTRING(255) CHARACTER SET WIN1252
+    RETURNS CSTRING(255) CHARACTER SET UTF8 FREE_IT
+    ENTRY_POINT 'lrTrim' MODULE_NAME 'KX_UDF_u8';
+COMMIT;
+SELECT '[' || lrTrim(' Щука ') || ']' AS DEFAULT_DECLARED, '[' || lrTrim_1252(' Café ') || ']' AS DECLARED_1252
+  FROM RDB$DATABASE;
