@@ -21,7 +21,7 @@ BEGIN = "<!-- sql-bench:begin (written by tools/perf_chart.py) -->"
 END = "<!-- sql-bench:end -->"
 CORE_BEGIN = "<!-- core-bench:begin (written by tools/perf_chart.py) -->"
 CORE_END = "<!-- core-bench:end -->"
-CONVERSIONS = ["Utf8ToAnsi", "AnsiToUtf8", "Utf8Decode", "Utf8Encode", "AnsiToWide", "WideToAnsi"]
+CONVERSIONS = ["Utf8ToAnsi", "AnsiToUtf8", "Utf8Decode", "Utf8Encode"]
 TEXTS = ["short_ascii", "short_cyrillic", "long_ascii", "long_cyrillic"]
 FLOOR_NAMES = {"N": "UDF_Not_Null(X)", "S": "UDF_Test2(S, 1)", "C": "UDF_Test2(C, 1)",
                "S2": "KX_FLOOR_2S(S, 1, 'U')", "S3": "KX_FLOOR_3S(S, 1, 'o', '00')"}

@@ -5,9 +5,10 @@
 // after the first "_p$" and the first "_l$" (in small letters, in this
 // order, the L text ending at the first ".ktb"): udf_trans_p$12_l$3.ktb is
 // P 12, L 3.  Each line is an integer key, the byte 6 and a text, stored as
-// the file holds it (UTF-8 for the server).  The keys of one file must
-// ascend (equal keys next to one another allowed) for the look-up to find
-// them; the load does not check it.
+// the file holds it (UTF-8 for the server), but that a text too long to hand
+// over whole is kept cut as every result is (ib_util::HandedOver).  The keys
+// of one file must ascend (equal keys next to one another allowed) for the
+// look-up to find them; the load does not check it.
 //
 // Every file found must be well formed: a malformed name or line, or a file
 // that cannot be opened, read or closed, makes the load throw, and then the

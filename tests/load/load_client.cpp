@@ -6,7 +6,8 @@
 //
 //   load_client DATABASE SECONDS [THREADS]
 //
-// The database must exist with sql/KX_UDF_u8.sql declared, and the module
+// The database must exist with sql/KX_UDF_u8_long.sql declared (its long
+// texts reach the module; the default lengths would stop them), and the module
 // must be allowed by the engine's configuration (run_load_test.sh sets both
 // up, with translation files beside this program).
 //

@@ -74,12 +74,12 @@ std::string ReadScript(const std::string& file) {
 std::map<std::string, Declared> ParseDeclarations(const std::string& file) {
   const std::string sql = ReadScript(file);
   std::map<std::string, Declared> out;
-  const std::string kDecl = "DECLARE EXTERNAL FUNCTION ";
-  for (size_t pos = sql.find(kDecl); pos != std::string::npos; pos = sql.find(kDecl, pos)) {
+  const std::string decl = "DECLARE EXTERNAL FUNCTION ";
+  for (size_t pos = sql.find(decl); pos != std::string::npos; pos = sql.find(decl, pos)) {
     std::string stmt = sql.substr(pos, sql.find(';', pos) - pos);
-    pos += kDecl.size();
+    pos += decl.size();
     size_t at = 0;
-    std::string head = Trim(Between(stmt, kDecl, "RETURNS", at));
+    std::string head = Trim(Between(stmt, decl, "RETURNS", at));
     std::string name = head.substr(0, head.find_first_of(" \t\r\n"));
     std::string args = Trim(head.substr(name.size()));
     std::string returns = Between(stmt, "RETURNS", "ENTRY_POINT", at);
