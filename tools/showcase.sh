@@ -30,7 +30,7 @@ SELECT
   UDF_Power(2, 10)                                      AS POWER_2_10,
   UDF_Div(-7, 2) || ' ' || UDF_Mod(-7, 2)               AS DIV_MOD,
   UDF_Random(1)                                         AS RANDOM_BELOW_1,
-  lrTrim('  trimmed  ')                                 AS TRIMMED,
+  '[' || lrTrim('  Щука Иванова  ') || ']'             AS TRIMMED,
   udf_QuotedStrU('it''s', '')                           AS QUOTED,
   UDF_StrReplace_Utf8('Да да', 'да', 'нет')              AS REPLACED,
   UDF_Integer_In_Words(12345)                           AS IN_WORDS_EN,
