@@ -139,10 +139,9 @@ fi
 [ "$(grep -c 'already exists' "$work/again.log")" = "$functions" ] ||
   { cat "$work/again.log"; fail "declaring the functions twice: not $functions 'already exists' errors"; }
 # The upgrade: the drop script, then the declarations anew.
-if [ -f "$share/KX_UDF_u8_drop.sql" ]; then
-  declare_script "$share/KX_UDF_u8_drop.sql"
-  declare_script "$share/KX_UDF_u8.sql"
-fi
+[ -f "$share/KX_UDF_u8_drop.sql" ] || fail "KX_UDF_u8_drop.sql is not installed into $share"
+declare_script "$share/KX_UDF_u8_drop.sql"
+declare_script "$share/KX_UDF_u8.sql"
 
 # 4. Two attachments at once.
 for who in a b; do
