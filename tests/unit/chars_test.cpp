@@ -2,8 +2,6 @@
 // separators from a locale.
 #include <gtest/gtest.h>
 
-#include <locale.h>
-
 #include <cstdlib>
 #include <optional>
 #include <string>
