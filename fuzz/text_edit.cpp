@@ -10,6 +10,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/codepage.h"
+#include "tests/support/text_models.h"
 #include "udf/conversions.h"
 #include "udf/qir_udf_u8.h"
 
@@ -18,36 +19,7 @@ namespace {
 using namespace qir_udf_u8;
 using kx_fuzz::HandedOver;
 using kx_fuzz::TakeText;
-
-// The replace rule in its plainest form: left to right, no overlap, the
-// replacement never searched again, an empty pattern found nowhere.
-template <class S>
-S ModelReplace(const S& text, const S& pattern, const S& replacement) {
-  if (pattern.empty()) return text;
-  S out;
-  size_t pos = 0;
-  for (;;) {
-    const size_t found = text.find(pattern, pos);
-    if (found == S::npos) {
-      out.append(text, pos, S::npos);
-      return out;
-    }
-    out.append(text, pos, found - pos);
-    out += replacement;
-    pos = found + pattern.size();
-  }
-}
-
-bool Trimmed(char c) { return static_cast<unsigned char>(c) >= 0x01 && static_cast<unsigned char>(c) <= 0x20; }
-
-std::string ModelQuote(std::string_view t) {
-  std::string q = "'";
-  for (char c : t) {
-    if (c == '\'') q += '\'';
-    q += c;
-  }
-  return q + "'";
-}
+using kx_model::IsTrimmed;
 
 constexpr uint32_t kPages[] = {1251, 1252, 1250, 1253, 866, 874};
 
@@ -72,12 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // lrTrim: the bytes between the trimmed ends, read as ANSI text.
   {
     const std::string got = TakeText(lrTrim(t));
-    size_t b = 0, e = text.size();
-    while (b < e && Trimmed(text[b])) ++b;
-    while (e > b && Trimmed(text[e - 1])) --e;
-    const std::string whole = AnsiToUtf8(std::string_view(text).substr(b, e - b));
+    const std::string whole = AnsiToUtf8(kx_model::Trim(text));
     KX_CHECK(got == HandedOver(whole));
-    KX_CHECK(got.empty() || (!Trimmed(got.front()) && (got.size() < whole.size() || !Trimmed(got.back()))));
+    KX_CHECK(got.empty() || (!IsTrimmed(got.front()) && (got.size() < whole.size() || !IsTrimmed(got.back()))));
     KX_CHECK(kx_fuzz::IsStrictUtf8(got));
   }
 
@@ -85,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     const std::string got = TakeText(udf_QuotedStrU(t, m));
     const bool modeU = mode == "U" || mode == "u";
-    KX_CHECK(got == HandedOver(modeU ? AnsiToUtf8(ModelQuote(text)) : ModelQuote(text)));
+    KX_CHECK(got == HandedOver(modeU ? AnsiToUtf8(kx_model::Quote(text)) : kx_model::Quote(text)));
   }
 
   // UDF_StrReplace on ANSI text.
@@ -94,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // An overlong form of U+0000 (C0 80) decodes to a NUL, so both replaces
     // may hand out a text with a NUL inside; the server reads up to it.
     const std::string got = TakeText(UDF_StrReplace(t, p, r), true);
-    KX_CHECK(got == HandedOver(AnsiToUtf8(ModelReplace(ta, pa, ra))));
+    KX_CHECK(got == HandedOver(AnsiToUtf8(kx_model::ReplaceAll(ta, pa, ra))));
     KX_CHECK(kx_fuzz::IsStrictUtf8(got));
     // A pattern replaced by itself changes nothing but the conversions.
     KX_CHECK(TakeText(UDF_StrReplace(t, p, p), true) == HandedOver(AnsiToUtf8(ta)));
@@ -104,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     const std::u16string tw = Utf8Decode(text), pw = Utf8Decode(pattern), rw = Utf8Decode(replacement);
     const std::string got = TakeText(UDF_StrReplace_Utf8(t, p, r), true);
-    KX_CHECK(got == HandedOver(Utf8Encode(ModelReplace(tw, pw, rw))));
+    KX_CHECK(got == HandedOver(Utf8Encode(kx_model::ReplaceAll(tw, pw, rw))));
     const std::string same = TakeText(UDF_StrReplace_Utf8(t, p, p), true);
     KX_CHECK(same == HandedOver(Utf8Encode(tw)));
     // Text in the encoder's own form comes back byte for byte.

@@ -111,27 +111,15 @@ int DecodeUtf8(const unsigned char* s, int n, char16_t* out) {
       put(static_cast<char16_t>(b));
       continue;
     }
-    int need;
-    uint32_t value;
-    unsigned lo = 0x80;  // range of the first trail byte; later ones are 80..BF
-    unsigned hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-      need = 1;
-      value = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      need = 2;
-      value = b & 0x0F;
-      if (b == 0xE0) lo = 0xA0;  // no overlong forms
-      if (b == 0xED) hi = 0x9F;  // no surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      need = 3;
-      value = b & 0x07;
-      if (b == 0xF0) lo = 0x90;  // no overlong forms
-      if (b == 0xF4) hi = 0x8F;  // nothing beyond U+10FFFF
-    } else {
+    const Utf8Lead lead = Utf8LeadOf(static_cast<unsigned char>(b));
+    if (lead.trail < 0) {
       put(kReplacement);  // a trail byte, C0, C1 or F5..FF on its own
       continue;
     }
+    const int need = lead.trail;
+    uint32_t value = b & (0x3Fu >> need);  // the lead byte's bits of the value
+    unsigned lo = lead.firstLo;
+    unsigned hi = lead.firstHi;
     bool complete = true;
     for (int k = 0; k < need; ++k) {
       if (i >= n || s[i] < lo || s[i] > hi) {

@@ -1,10 +1,13 @@
 #include "platform/module.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <exception>
 #include <new>
+
+#include "platform/utf8_form.h"
 
 namespace platform {
 namespace {
@@ -31,28 +34,23 @@ void FinalizeDownFrom(std::span<const Unit> units, std::size_t count) noexcept {
 std::size_t PrintableUtf8Length(const unsigned char* s) {
   const unsigned b = s[0];
   if (b >= 0x20 && b < 0x7F) return 1;
-  std::size_t need;
-  unsigned lo = 0x80, hi = 0xBF;  // the first trail byte's range
-  if (b >= 0xC2 && b <= 0xDF) {
-    need = 1;
-    if (b == 0xC2) lo = 0xA0;  // U+0080..U+009F are controls
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    need = 2;
-    if (b == 0xE0) lo = 0xA0;
-    if (b == 0xED) hi = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    need = 3;
-    if (b == 0xF0) lo = 0x90;
-    if (b == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
+  const Utf8Lead lead = Utf8LeadOf(s[0]);
+  if (lead.trail <= 0) return 0;  // an ASCII control, DEL, or no lead byte
+  const std::size_t need = static_cast<std::size_t>(lead.trail);
+  unsigned lo = lead.firstLo, hi = lead.firstHi;
+  if (b == 0xC2) lo = 0xA0;  // U+0080..U+009F are controls
   for (std::size_t k = 1; k <= need; ++k) {
     if (s[k] < lo || s[k] > hi) return 0;  // a NUL ends the text here too
     lo = 0x80;
     hi = 0xBF;
   }
   return need + 1;
+}
+
+// The escape \xNN that a reason shows for a byte it cannot show as it is.
+std::array<char, 4> HexEscape(unsigned char b) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  return {'\\', 'x', kHex[b >> 4], kHex[b & 0xF]};
 }
 
 // Builds a reason in a fixed buffer, so that a start-up that failed for
@@ -65,21 +63,14 @@ class ReasonBuffer {
   // a valid UTF-8 form becomes \xNN.  A text that does not fit is cut
   // between characters and ends with "...".
   void Append(const char* text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     const auto* s = reinterpret_cast<const unsigned char*>(text);
     while (*s && !full_) {
-      char piece[4];
-      std::size_t n = PrintableUtf8Length(s);
-      if (n > 0) {
-        std::memcpy(piece, s, n);
+      if (const std::size_t n = PrintableUtf8Length(s); n > 0) {
+        Put(reinterpret_cast<const char*>(s), n);
+        s += n;
       } else {
-        piece[0] = '\\';
-        piece[1] = 'x';
-        piece[2] = kHex[*s >> 4];
-        piece[3] = kHex[*s & 0xF];
+        Put(HexEscape(*s++).data(), 4);
       }
-      Put(piece, n > 0 ? n : 4);
-      s += n > 0 ? n : 1;
     }
   }
 
@@ -166,7 +157,6 @@ void StopModule(std::span<const Unit> units) noexcept {
 bool ModuleUsable() noexcept { return g_usable.load(std::memory_order_acquire); }
 
 std::string QuotedForReason(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out = "\"";
   for (const char c : text.substr(0, kQuotedBytes)) {
     const auto b = static_cast<unsigned char>(c);
@@ -176,9 +166,7 @@ std::string QuotedForReason(std::string_view text) {
     } else if (b >= 0x20 && b < 0x7F) {
       out += c;
     } else {
-      out += "\\x";
-      out += kHex[b >> 4];
-      out += kHex[b & 0xF];
+      out.append(HexEscape(b).data(), 4);
     }
   }
   out += '"';

@@ -94,6 +94,10 @@ bool TextFile::Fill() {
     pos_ = 0;
     end_ = static_cast<std::size_t>(n);
     bytesRead_ += n;
+    // Past the size at the open the file has changed for certain: fail now,
+    // not at the end, which a writer that keeps appending would put off for
+    // as long as it writes (holding up the start-up, the lines piling up).
+    if (bytesRead_ > size_) CheckUnchanged(false);
     if (n == 0) CheckUnchanged(true);
     return n > 0;
   }

@@ -40,8 +40,9 @@ class TextFile {
   // data has ended; `line` is then empty.  Throws std::system_error when
   // reading fails, and also, with the code FileChangedWhileRead(), when the
   // data has ended and the file turns out to have changed since it was
-  // opened (see text_file.cpp for what that check can and cannot see):
-  // lines read from it may be cut or mixed from two versions.
+  // opened, or at once when more bytes were read than it held then (see
+  // text_file.cpp for what that check can and cannot see): lines read from
+  // it may be cut or mixed from two versions.
   bool ReadLine(std::string& line);
 
   // Closes the file; throws std::system_error when closing fails.  The
@@ -52,7 +53,8 @@ class TextFile {
   // Refills the buffer; false at the end of the file.
   bool Fill();
 
-  // The data has ended: fails when the file changed since it was opened.
+  // Fails when the file changed since it was opened: called when the data
+  // has ended, and when the bytes read pass the size at the open.
   // `wholeFile`: the end of the file was read (not a byte 26 before it).
   void CheckUnchanged(bool wholeFile);
 

@@ -8,6 +8,7 @@
 
 #include "QIR_UDF1_exports.h"
 #include "tests/module/probe_driver.h"
+#include "tests/support/test_deps.h"
 
 namespace {
 
@@ -120,34 +121,31 @@ TEST(ModuleLifecycle, AnsiCodePageChoosesTheConversion) {
 
 namespace {
 
-bool HaveLocale(const std::string& name) {
-  FILE* p = popen(("locale -a 2>/dev/null | grep -qix '" + name + "'").c_str(), "r");
-  return p && pclose(p) == 0;
-}
-
 // The separators are read once, at load, from the locale of the process
 // environment; the locale's character set is converted into the ANSI page.
 TEST(ModuleLifecycle, SeparatorsComeFromTheLocaleAtLoad) {
   const struct {
     const char* locale;
-    const char* installedAs;
+    const char* needs;  // the locale that must be installed for the case
     const char* decimal;
     const char* thousand;
   } cases[] = {
       {"C", "C", "2E", "-"},
       {"xx_YY.UTF-8", "C", "2E", "-"},  // unknown: the "C" locale
-      {"de_DE.UTF-8", "de_DE.utf8", "2C", "2E"},
-      {"ru_RU.CP1251", "ru_RU.cp1251", "2C", "C2A0"},  // the no-break space, in UTF-8
+      {"de_DE.UTF-8", "de_DE.UTF-8", "2C", "2E"},
+      {"ru_RU.CP1251", "ru_RU.CP1251", "2C", "C2A0"},  // the no-break space, in UTF-8
   };
+  std::string missing;
   for (const auto& c : cases) {
-    if (!HaveLocale(c.installedAs)) {
-      std::printf("skipped %s: locale not installed\n", c.locale);
+    if (!kx_test::LocaleInstalled(c.needs)) {
+      missing += std::string(" ") + c.locale;
       continue;
     }
     kx_test::ProbeRun run{kx_test::ScratchDir("locale"), {}, {}, {{"LC_ALL", c.locale}, {"KX_UDF_ANSI_CODEPAGE", ""}}};
     std::string out = kx_test::RunProbe(run, "call s UDF_DecimalSeparator\ncall s UDF_ThousandSeparator\n");
     EXPECT_EQ(out, std::string("loaded\n") + c.decimal + "\n" + c.thousand + "\n") << c.locale;
   }
+  if (!missing.empty()) KX_MISSING_TEST_DEPENDENCY() << "locales not installed (tools/install_deps.sh generates them):" << missing;
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #   -- env: NAME=VALUE          in the environment of isql-fb
 #   -- file: SRC [DEST]         copy tests/sql/SRC beside isql-fb (as DEST)
 #   -- locale: NAME             skip the test unless the locale is installed
+#                               (fail it with KX_REQUIRE_TEST_DEPS=1, as the
+#                               presets and CI set it)
 #   -- charset: NAME            the database's default character set (UTF8)
 #   -- script: long             declare from sql/KX_UDF_u8_long.sql instead of
 #                               the default sql/KX_UDF_u8.sql
@@ -50,7 +52,11 @@ while IFS= read -r line; do
       want=${line#-- locale: }
       norm=$(echo "$want" | tr 'A-Z' 'a-z' | sed 's/utf-8/utf8/')
       if ! locale -a 2>/dev/null | tr 'A-Z' 'a-z' | grep -qx "$norm"; then
-        echo "SKIPPED: locale $want is not installed (locale-gen it to run this test)"
+        if [ "${KX_REQUIRE_TEST_DEPS:-0}" = 1 ]; then
+          echo "FAILED: $name: locale $want is not installed, and KX_REQUIRE_TEST_DEPS is on (tools/install_deps.sh generates it)"
+          exit 1
+        fi
+        echo "SKIPPED: locale $want is not installed (tools/install_deps.sh generates it)"
         exit 77
       fi ;;
     "-- charset: "*) charset=${line#-- charset: } ;;

@@ -2,8 +2,6 @@
 // separators from a locale.
 #include <gtest/gtest.h>
 
-#include <locale.h>
-
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -12,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/locale.h"
 #include "tests/support/fake_ib_util.h"
+#include "tests/support/test_deps.h"
 #include "udf/qir_udf_u8.h"
 
 namespace {
@@ -154,12 +153,6 @@ class LocaleEnvironment : public ::testing::Test {
     ASSERT_TRUE(platform::SetAnsiCodePage(1251));
     platform::SetSeparators('.', ',');
   }
-  static bool Installed(const char* name) {
-    locale_t loc = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
-    if (loc == static_cast<locale_t>(0)) return false;
-    freelocale(loc);
-    return true;
-  }
   std::optional<std::string> saved_;
 };
 
@@ -182,7 +175,7 @@ TEST_F(LocaleEnvironment, SeparatorsUnderCommonLocales) {
   };
   std::string missing;
   for (const auto& c : cases) {
-    if (!Installed(c.locale)) {
+    if (!kx_test::LocaleInstalled(c.locale)) {
       missing += std::string(" ") + c.locale;
       continue;
     }
@@ -195,7 +188,7 @@ TEST_F(LocaleEnvironment, SeparatorsUnderCommonLocales) {
     const int32_t count = 2;
     EXPECT_EQ(Take(qir_udf_u8::UDF_RoundStr(&x, &count)).bytes, c.roundStr) << c.locale << " " << c.cp;
   }
-  if (!missing.empty()) GTEST_SKIP() << "locales not installed (tools/install_deps.sh generates them):" << missing;
+  if (!missing.empty()) KX_MISSING_TEST_DEPENDENCY() << "locales not installed (tools/install_deps.sh generates them):" << missing;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "QIR_UDF1_exports.h"
+#include "tests/support/test_deps.h"
 #include "udf/qir_udf_u8.h"
 
 namespace {
@@ -188,7 +189,7 @@ TEST(Declarations, TheDropScriptRemovesEveryExport) {
 // The committed scripts are what the generator writes: an edit of a script
 // by hand, or of the generator without regenerating, fails here.
 TEST(Declarations, TheScriptsAreTheGeneratorsOutput) {
-  if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
+  if (std::system("command -v python3 >/dev/null 2>&1") != 0) KX_MISSING_TEST_DEPENDENCY() << "python3 not found";
   const std::string check = "python3 '" KX_SOURCE_DIR "/tools/gen_declarations.py' --check";
   EXPECT_EQ(std::system(check.c_str()), 0) << "run python3 tools/gen_declarations.py";
 }

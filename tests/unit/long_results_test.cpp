@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "platform/codepage.h"
-#include "platform/replace_all.h"
 #include "routines/uQirRout.h"
 #include "tests/support/fake_ib_util.h"
+#include "tests/support/text_models.h"
 #include "udf/conversions.h"
 #include "udf/ib_util.h"
 #include "udf/qir_udf_u8.h"
@@ -20,6 +20,9 @@
 namespace {
 
 using namespace qir_udf_u8;
+using kx_model::Quote;
+using kx_model::ReplaceAll;
+using kx_model::Trim;
 
 // `unit` again and again up to at least `bytes` bytes.
 std::string Repeat(std::string_view unit, size_t bytes) {
@@ -29,20 +32,8 @@ std::string Repeat(std::string_view unit, size_t bytes) {
 }
 
 // The whole results, by the rules of each entry point in their plainest
-// form (the conversions and the replace are checked on their own elsewhere).
-std::string Trimmed(std::string_view t) {
-  const auto trimmed = [](char c) {
-    return static_cast<unsigned char>(c) >= 0x01 && static_cast<unsigned char>(c) <= 0x20;
-  };
-  while (!t.empty() && trimmed(t.front())) t.remove_prefix(1);
-  while (!t.empty() && trimmed(t.back())) t.remove_suffix(1);
-  return std::string(t);
-}
-std::string Quote(std::string_view t) {
-  std::string q = "'";
-  for (char c : t) q += c == '\'' ? std::string("''") : std::string(1, c);
-  return q + "'";
-}
+// form (tests/support/text_models.h; the conversions are checked on their
+// own elsewhere).
 std::string Transliterated(std::string_view utf8) {
   std::string joined;
   for (char c : Utf8ToAnsi(utf8)) joined += uQirRout::TranslitView(static_cast<unsigned char>(c));
@@ -64,20 +55,20 @@ const int32_t kOnce = 1, kTwice = 2;
 const char* const kShch = "\xD0\xA9\xD1\x83\xD0\xBA\xD0\xB0";  // "Щука"
 
 const EntryPoint kEntryPoints[] = {
-    {"lrTrim", [](const char* t) { return lrTrim(t); }, [](const std::string& t) { return AnsiToUtf8(Trimmed(t)); }},
+    {"lrTrim", [](const char* t) { return lrTrim(t); }, [](const std::string& t) { return AnsiToUtf8(Trim(t)); }},
     {"udf_QuotedStrU", [](const char* t) { return udf_QuotedStrU(t, ""); }, Quote},
     {"udf_QuotedStrU U", [](const char* t) { return udf_QuotedStrU(t, "U"); },
      [](const std::string& t) { return AnsiToUtf8(Quote(t)); }},
     {"UDF_StrReplace", [](const char* t) { return UDF_StrReplace(t, "a", kShch); },
      [](const std::string& t) {
-       return AnsiToUtf8(platform::ReplaceAll(Utf8ToAnsi(t), Utf8ToAnsi("a"), Utf8ToAnsi(kShch)));
+       return AnsiToUtf8(ReplaceAll<std::string>(Utf8ToAnsi(t), Utf8ToAnsi("a"), Utf8ToAnsi(kShch)));
      }},
     {"UDF_StrReplace Cyrillic", [](const char* t) { return UDF_StrReplace(t, "\xD0\xB0", "a"); },
-     [](const std::string& t) { return AnsiToUtf8(platform::ReplaceAll(Utf8ToAnsi(t), Utf8ToAnsi("\xD0\xB0"), "a")); }},
+     [](const std::string& t) { return AnsiToUtf8(ReplaceAll<std::string>(Utf8ToAnsi(t), Utf8ToAnsi("\xD0\xB0"), "a")); }},
     {"UDF_StrReplace_Utf8", [](const char* t) { return UDF_StrReplace_Utf8(t, "a", kShch); },
-     [](const std::string& t) { return Utf8Encode(platform::ReplaceAll(Utf8Decode(t), u"a", Utf8Decode(kShch))); }},
+     [](const std::string& t) { return Utf8Encode(ReplaceAll<std::u16string>(Utf8Decode(t), u"a", Utf8Decode(kShch))); }},
     {"UDF_StrReplace_Utf8 Cyrillic", [](const char* t) { return UDF_StrReplace_Utf8(t, "\xD0\xB0", "a"); },
-     [](const std::string& t) { return Utf8Encode(platform::ReplaceAll(Utf8Decode(t), u"\u0430", u"a")); }},
+     [](const std::string& t) { return Utf8Encode(ReplaceAll<std::u16string>(Utf8Decode(t), u"\u0430", u"a")); }},
     {"udf_translit", [](const char* t) { return udf_translit(t); }, Transliterated},
     {"UDF_Test1 once", [](const char* t) { return UDF_Test1(t, &kOnce); }, [](const std::string& t) { return t; }},
     {"UDF_Test1 twice", [](const char* t) { return UDF_Test1(t, &kTwice); },

@@ -1,5 +1,5 @@
 // Trimming, quoting and both replaces, byte for byte; the replace-all
-// routines beneath them against a plain reference.
+// routines beneath them against the plain model (tests/support/text_models.h).
 #include <gtest/gtest.h>
 
 #include "udf/ib_util.h"
@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/replace_all.h"
 #include "tests/support/fake_ib_util.h"
+#include "tests/support/text_models.h"
 #include "udf/qir_udf_u8.h"
 
 namespace {
@@ -175,21 +176,6 @@ TEST(TextEdit, NullWhenTheAllocatorFails) {
   EXPECT_EQ(kx_test::IbUtilBlocksLive(), live);
 }
 
-// A plain replace-all to check the fast one against: find from the end of
-// the last occurrence, append, repeat.
-template <class S>
-S Reference(const S& text, const S& pattern, const S& replacement) {
-  if (pattern.empty()) return text;
-  S out;
-  size_t from = 0;
-  for (size_t at; (at = text.find(pattern, from)) != S::npos; from = at + pattern.size()) {
-    out.append(text, from, at - from);
-    out += replacement;
-  }
-  out.append(text, from);
-  return out;
-}
-
 TEST(ReplaceAll, Cases) {
   struct Case {
     std::string text, pattern, replacement, want;
@@ -234,18 +220,18 @@ TEST(ReplaceAll, AgreesWithAPlainReplaceOnRandomTexts) {
     const int letters = 1 + i % 3;
     const std::string text = randomText(24, letters), pattern = randomText(5, letters),
                       replacement = randomText(3, 3);
-    ASSERT_EQ(platform::ReplaceAll(text, pattern, replacement), Reference(text, pattern, replacement))
+    ASSERT_EQ(platform::ReplaceAll(text, pattern, replacement), kx_model::ReplaceAll(text, pattern, replacement))
         << text << " / " << pattern << " / " << replacement;
     const std::u16string wt(text.begin(), text.end()), wp(pattern.begin(), pattern.end()),
         wr(replacement.begin(), replacement.end());
-    ASSERT_EQ(platform::ReplaceAll(wt, wp, wr), Reference(wt, wp, wr));
+    ASSERT_EQ(platform::ReplaceAll(wt, wp, wr), kx_model::ReplaceAll(wt, wp, wr));
     // With a limit: the result's first units, however the limit falls
     // (inside the text, inside a replacement, past the end).
     const size_t limit = std::uniform_int_distribution<size_t>(0, 40)(rng);
     ASSERT_EQ(platform::ReplaceAll(text, pattern, replacement, limit),
-              Reference(text, pattern, replacement).substr(0, limit))
+              kx_model::ReplaceAll(text, pattern, replacement).substr(0, limit))
         << text << " / " << pattern << " / " << replacement << " / " << limit;
-    ASSERT_EQ(platform::ReplaceAll(wt, wp, wr, limit), Reference(wt, wp, wr).substr(0, limit));
+    ASSERT_EQ(platform::ReplaceAll(wt, wp, wr, limit), kx_model::ReplaceAll(wt, wp, wr).substr(0, limit));
   }
 }
 

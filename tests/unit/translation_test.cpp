@@ -322,31 +322,37 @@ TEST(TransTextFile, WhatCannotBeOpenedOrReadAsAFile) {
 
 // ---------------------------------------------------------------------------
 // A file changed under the reader.  The reader's test hook runs after each
-// read(2) of a block and here changes the file once, at the first read
-// that `when` picks: one that gave data (after the first block) or the one
-// that found the end; of the file whose path ends in `target`, if given.
+// read(2) of a block and here changes the file at the reads that `when`
+// picks: those that gave data (from the first block on) or the one that
+// found the end; `times` times at most (once by default); of the file whose
+// path ends in `target`, if given.  It counts the bytes the reads gave.
 
 enum class When { kAfterFirstBlock, kAtTheEnd };
 
 struct ChangeUnderReader {
   static inline When when;
   static inline void (*change)(const std::string& path) = nullptr;
+  static inline int changesLeft = 0;
   static inline std::string target;
+  static inline std::size_t bytesRead = 0;
   static void Hook(const std::string& path, std::size_t bytes) {
-    if (!change || (when == When::kAtTheEnd) != (bytes == 0) || !path.ends_with(target)) return;
-    auto c = change;
-    change = nullptr;  // once
-    c(path);
+    if (!path.ends_with(target)) return;
+    bytesRead += bytes;
+    if (changesLeft == 0 || (when == When::kAtTheEnd) != (bytes == 0)) return;
+    --changesLeft;
+    change(path);
   }
-  ChangeUnderReader(When w, void (*c)(const std::string&), std::string t = "") {
+  ChangeUnderReader(When w, void (*c)(const std::string&), std::string t = "", int times = 1) {
     when = w;
     change = c;
+    changesLeft = times;
     target = std::move(t);
+    bytesRead = 0;
     platform::SetAfterBlockReadHookForTests(Hook);
   }
   ~ChangeUnderReader() {
     platform::SetAfterBlockReadHookForTests(nullptr);
-    change = nullptr;
+    changesLeft = 0;
   }
 };
 
@@ -361,6 +367,9 @@ void WriteAt(const std::string& path, int flags, const std::string& bytes) {
 // part, extended, and changed at the same size, where only the times tell.
 void Truncate(const std::string& path) { WriteAt(path, O_TRUNC, "1\x06" "cut\n"); }
 void Grow(const std::string& path) { WriteAt(path, O_APPEND, "9\x06" "more\n"); }
+// A writer that keeps appending (a log written into the directory, a copy
+// still running): a block of 64 KiB at every read.
+void GrowByABlock(const std::string& path) { WriteAt(path, O_APPEND, std::string(65535, 'g') + "\n"); }
 void SameSize(const std::string& path) { WriteAt(path, 0, "2"); }  // the first key, 1, becomes 2
 void SameSizeMtimeBack(const std::string& path) {
   struct stat st;
@@ -407,6 +416,7 @@ TEST(TransTextFile, AFileChangedWhileItIsReadFails) {
     const char* what;
     void (*change)(const std::string&);
     When when;
+    int times = 1;
   } changes[] = {
       {"truncated", Truncate, When::kAfterFirstBlock},
       {"truncated at the end", Truncate, When::kAtTheEnd},
@@ -415,6 +425,9 @@ TEST(TransTextFile, AFileChangedWhileItIsReadFails) {
       {"same size", SameSize, When::kAfterFirstBlock},
       {"same size at the end", SameSize, When::kAtTheEnd},
       {"same size, modification time put back", SameSizeMtimeBack, When::kAfterFirstBlock},
+      // Bounded at 16 MiB so that a reader that waits for the end fails the
+      // check below rather than running until the disk is full.
+      {"grown at every read", GrowByABlock, When::kAfterFirstBlock, 256},
   };
   ScratchDir dir;
   const std::string path = dir.Path() + "f";
@@ -422,10 +435,13 @@ TEST(TransTextFile, AFileChangedWhileItIsReadFails) {
     for (const auto& c : changes) {
       dir.Write("f", *contents);
       WaitPastChangeTime(path);
-      ChangeUnderReader hook(c.when, c.change);
+      ChangeUnderReader hook(c.when, c.change, "", c.times);
       const auto got = TryReadLines(path);
       ASSERT_TRUE(std::holds_alternative<std::error_code>(got)) << c.what << ", " << contents->size() << " bytes";
       EXPECT_EQ(std::get<std::error_code>(got), platform::FileChangedWhileRead()) << c.what;
+      // The reader stops within a block (64 KiB) of passing the size it
+      // opened, however long the writer goes on.
+      EXPECT_LE(ChangeUnderReader::bytesRead, contents->size() + 65536) << c.what << ", " << contents->size() << " bytes";
     }
   }
   // A byte 26 ends the data before the end of the file: the times still tell.
@@ -761,20 +777,30 @@ TEST(TransLoad, AnyMalformedFileFailsTheWholeLoadAndSaysWhy) {
 }
 
 // As for a file that cannot be read: the start-up fails, with a one-line
-// message that names the file.
+// message that names the file.  A writer that keeps appending gives the
+// same error, as soon as the reader passes the size the file had when it
+// was opened.
 TEST(TransLoad, AFileChangedWhileItIsLoadedFailsTheLoad) {
-  ScratchDir dir;
-  dir.Write("udf_trans_p$1_l$1.ktb", "1\x06one\n");
-  dir.Write("udf_trans_p$1_l$2.ktb", "1\x06one\n2\x06two\n");
-  ChangeUnderReader hook(When::kAfterFirstBlock, Truncate, "udf_trans_p$1_l$2.ktb");
-  TranslationTables t;
-  try {
-    qir_udf_u8::LoadTranslationDirectory(dir.Path(), t);
-    ADD_FAILURE() << "the load succeeded";
-  } catch (const std::system_error& e) {
-    EXPECT_EQ(e.code(), platform::FileChangedWhileRead());
-    const std::string what = e.what();
-    EXPECT_EQ(what, "cannot read " + dir.Path() + "udf_trans_p$1_l$2.ktb: the file changed while it was read");
+  const struct {
+    void (*change)(const std::string&);
+    int times;
+  } changes[] = {{Truncate, 1}, {GrowByABlock, 256}};
+  const std::string changed = "1\x06one\n2\x06two\n";
+  for (const auto& c : changes) {
+    ScratchDir dir;
+    dir.Write("udf_trans_p$1_l$1.ktb", "1\x06one\n");
+    dir.Write("udf_trans_p$1_l$2.ktb", changed);
+    ChangeUnderReader hook(When::kAfterFirstBlock, c.change, "udf_trans_p$1_l$2.ktb", c.times);
+    TranslationTables t;
+    try {
+      qir_udf_u8::LoadTranslationDirectory(dir.Path(), t);
+      ADD_FAILURE() << "the load succeeded";
+    } catch (const std::system_error& e) {
+      EXPECT_EQ(e.code(), platform::FileChangedWhileRead());
+      const std::string what = e.what();
+      EXPECT_EQ(what, "cannot read " + dir.Path() + "udf_trans_p$1_l$2.ktb: the file changed while it was read");
+    }
+    EXPECT_LE(ChangeUnderReader::bytesRead, changed.size() + 65536);  // within a block
   }
 }
 
